@@ -5,7 +5,7 @@ namespace haptic {
 // Every name has a length of its own, so a value is matched by its length and then by a
 // single comparison of its bytes with the one name of that length.
 constexpr profile_row profile_table[] = {
-        {"velkdef", &velkdef_set},   {"velkcrisp", &velkdef_set}, {"velksoft", &velksoft_set},
+        {"velkdef", &velkdef_set},     {"velkcrisp", &velkdef_set}, {"velksoft", &velksoft_set},
         {"velkgentle", &velksoft_set}, {"crisp", &crisp_set},       {"gentle", &gentle_set},
 };
 

@@ -1,0 +1,1 @@
+"""Renders the library's waveform sets from their readable descriptions."""

@@ -1,0 +1,147 @@
+"""Parsers for the two notations the shape descriptions are written in.
+
+Lobe notation describes an array lobe by lobe, the way the waveforms are talked about:
+    "+126 at 48 (0-72); zero 73; -121 at 94 (74-115, flat 8); zeros 116-120"
+A lobe is a maximal run of one sign: its peak value, the first sample at the peak, its first and
+last samples, and, when four or more samples hold the peak, how many do ("flat N").
+
+Value runs give samples exactly, or pin a few of them:
+    "-14 at 207-208; -10 at 221-226"          (value at sample or samples)
+    "-9 and -8 alternating over 577-602"      (a ripple)
+    "0*4, 1..4*3, 5..124*2, 125*16, 124..1"   (a whole array: value*repeat, a..b/step*repeat)
+
+Typographic minus signs and dashes, as in design notes, are accepted.
+"""
+
+import re
+from dataclasses import dataclass
+from typing import List, Optional, Tuple
+
+
+def _plain(text: str) -> str:
+    return text.replace("\u2212", "-").replace("\u2013", "-").replace("\u2014", "-")
+
+
+@dataclass(frozen=True)
+class Lobe:
+    sign: int  # +1 or -1
+    peak: int  # magnitude
+    peak_at: int
+    start: int
+    end: int
+    flat: Optional[int]  # samples at the peak when four or more; None: at most three
+
+    @property
+    def value(self) -> int:
+        return self.sign * self.peak
+
+
+@dataclass(frozen=True)
+class Zeros:
+    start: int
+    end: int
+
+
+_LOBE = re.compile(r"^([+-])(\d+) at (\d+) \((\d+)-(\d+)(?:, flat (\d+))?\)$")
+_ZEROS = re.compile(r"^zeros? (\d+)(?:-(\d+))?$")
+
+
+def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[object]:
+    """Parses lobe notation and checks that it tiles samples 0..length-1.
+
+    With gaps_are_zeros, samples between two listed items are zeros without being listed.
+    """
+    items = []
+    for raw in _plain(text).split(";"):
+        item = " ".join(raw.split())
+        if not item:
+            continue
+        m = _LOBE.match(item)
+        if m:
+            sign = 1 if m.group(1) == "+" else -1
+            flat = int(m.group(6)) if m.group(6) else None
+            lobe = Lobe(sign, int(m.group(2)), int(m.group(3)), int(m.group(4)), int(m.group(5)),
+                        flat)
+            if not lobe.start <= lobe.peak_at <= lobe.end or lobe.peak < 1:
+                raise ValueError(f"peak outside its lobe: {item!r}")
+            if flat is not None and (flat < 4 or flat > lobe.end - lobe.peak_at + 1):
+                raise ValueError(f"impossible flat: {item!r}")
+            items.append(lobe)
+            continue
+        m = _ZEROS.match(item)
+        if m:
+            start = int(m.group(1))
+            items.append(Zeros(start, int(m.group(2)) if m.group(2) else start))
+            continue
+        raise ValueError(f"not lobe notation: {item!r}")
+    if gaps_are_zeros:
+        filled = []
+        for item in items:
+            gap_start = filled[-1].end + 1 if filled else 0
+            if item.start > gap_start:
+                filled.append(Zeros(gap_start, item.start - 1))
+            filled.append(item)
+        if filled and filled[-1].end + 1 < length:
+            filled.append(Zeros(filled[-1].end + 1, length - 1))
+        items = filled
+    expected = 0
+    for prev, item in zip([None] + items, items):
+        if item.start != expected:
+            raise ValueError(f"gap or overlap before {item} (expected start {expected})")
+        if isinstance(item, Lobe) and isinstance(prev, Lobe) and prev.sign == item.sign:
+            raise ValueError(f"two lobes of one sign touch: {prev} {item}")
+        if isinstance(item, Zeros) and isinstance(prev, Zeros):
+            raise ValueError(f"two zero runs touch: {prev} {item}")
+        expected = item.end + 1
+    if expected != length:
+        raise ValueError(f"description covers {expected} samples, not {length}")
+    return items
+
+
+_AT = re.compile(r"^(-?\d+) at (\d+)(?:-(\d+))?$")
+_ALTERNATING = re.compile(r"^(-?\d+) and (-?\d+) alternating over (\d+)-(\d+)$")
+
+
+def parse_pins(text: str) -> List[Tuple[int, int]]:
+    """Parses "v at i", "v at i-j" and "v and w alternating over i-j" into (position, value)."""
+    pins = []
+    for raw in _plain(text or "").split(";"):
+        item = " ".join(raw.split())
+        if not item:
+            continue
+        m = _ALTERNATING.match(item)
+        if m:
+            values = (int(m.group(1)), int(m.group(2)))
+            start, end = int(m.group(3)), int(m.group(4))
+            pins.extend((i, values[(i - start) % 2]) for i in range(start, end + 1))
+            continue
+        m = _AT.match(item)
+        if not m:
+            raise ValueError(f"not a value run: {item!r}")
+        value, start = int(m.group(1)), int(m.group(2))
+        end = int(m.group(3)) if m.group(3) else start
+        pins.extend((i, value) for i in range(start, end + 1))
+    return pins
+
+
+_RUN = re.compile(r"^(-?\d+)(?:\.\.(-?\d+)(?:/(\d+))?)?(?:\*(\d+))?$")
+
+
+def parse_runs(text: str) -> List[int]:
+    """Parses a whole array given as comma-separated runs."""
+    samples = []
+    for raw in _plain(text).split(","):
+        item = "".join(raw.split())
+        m = _RUN.match(item)
+        if not m:
+            raise ValueError(f"not a run: {item!r}")
+        first = int(m.group(1))
+        last = int(m.group(2)) if m.group(2) is not None else first
+        step = int(m.group(3) or 1)
+        repeat = int(m.group(4) or 1)
+        direction = 1 if last >= first else -1
+        for value in range(first, last + direction, direction * step):
+            samples.extend([value] * repeat)
+        if (last - first) % step:
+            raise ValueError(f"run does not land on its end: {item!r}")
+    return samples

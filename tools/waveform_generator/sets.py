@@ -1,0 +1,51 @@
+"""Waveform sets as the descriptions declare them: nine primitives and six effects, each record
+naming a shape and, where records share one array, which record's array it uses."""
+
+from typing import List, Optional, Sequence, Tuple
+
+from .shapes import Shape
+
+PRIMITIVES = ("no-op", "click", "thud", "spin", "quick rise", "slow rise", "quick fall",
+              "light tick", "low tick")
+EFFECTS = ("click", "double click", "tick", "thud", "pop", "heavy click")
+RATE_HZ = 24000
+
+
+class SameArray:
+    """A record that serves another record's array: the same pointer, not a copy."""
+
+    def __init__(self, family: str, index: int, owner: Optional[str] = None):
+        self.family = family
+        self.index = index
+        self.owner = owner  # another set's name, or None for this set
+
+
+def same_array(family: str, index: int, of_set: Optional[str] = None) -> SameArray:
+    return SameArray(family, index, of_set)
+
+
+class WaveformSet:
+    def __init__(self, name: str, primitives: Sequence[object], effects: Sequence[object],
+                 exported: Sequence[Tuple[str, int, str]] = ()):
+        if len(primitives) != len(PRIMITIVES) or len(effects) != len(EFFECTS):
+            raise ValueError(f"{name}: needs 9 primitives and 6 effects")
+        self.name = name
+        self.families = {"primitives": list(primitives), "effects": list(effects)}
+        # (family, index, symbol): arrays that other sets serve through the same pointer.
+        self.exported = {(f, i): symbol for f, i, symbol in exported}
+
+    def records(self):
+        """Yields (family, index, shape, SameArray or None) for each record, in table order."""
+        for family in ("primitives", "effects"):
+            for index, entry in enumerate(self.families[family]):
+                if isinstance(entry, SameArray):
+                    yield family, index, None, entry
+                else:
+                    yield family, index, entry, None
+
+
+def shape_of(sets: dict, set_name: str, family: str, index: int) -> Shape:
+    entry = sets[set_name].families[family][index]
+    if isinstance(entry, SameArray):
+        return shape_of(sets, entry.owner or set_name, entry.family, entry.index)
+    return entry
