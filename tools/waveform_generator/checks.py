@@ -2,6 +2,8 @@
 
 Used twice: by the generator on what it renders, and by the conformance tests on what the built
 library serves. Every check returns a list of messages; an empty list means the samples conform.
+Where a shape is defined through another (a composition, an excerpt, a gain rule), `resolve`
+gives the other shape's samples: the rendering by default, the library's own array in the tests.
 """
 
 from typing import List, Sequence
@@ -31,7 +33,12 @@ def _regular(mags: Sequence[int], peak: int) -> bool:
             all(a >= b for a, b in zip(fall, fall[1:])))
 
 
-def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0) -> List[str]:
+def _rendered(shape: Shape) -> List[int]:
+    return shape.samples()
+
+
+def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0,
+                resolve=_rendered) -> List[str]:
     errors = []
     runs = sign_runs(samples)
     expected = [((s.sign if isinstance(s, Lobe) else 0), s.start + offset, s.end + offset)
@@ -62,7 +69,7 @@ def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0) -> Li
             errors.append(f"{where}: does not rise to one plateau and fall back smoothly")
     if shape.starts_with is not None:
         other, count = shape.starts_with
-        if list(samples[:count]) != other.samples()[:count]:
+        if list(samples[:count]) != resolve(other)[:count]:
             errors.append(f"{shape.name}: first {count} samples are not the {other.name}'s")
     for pos, value in shape.holds:
         if samples[pos] != value:
@@ -70,7 +77,8 @@ def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0) -> Li
     return errors
 
 
-def check_shape(shape: Shape, samples: Sequence[int], offset: int = 0) -> List[str]:
+def check_shape(shape: Shape, samples: Sequence[int], offset: int = 0,
+                resolve=_rendered) -> List[str]:
     samples = list(samples)
     if len(samples) != shape.length:
         return [f"{shape.name}: {len(samples)} samples, want {shape.length}"]
@@ -84,19 +92,19 @@ def check_shape(shape: Shape, samples: Sequence[int], offset: int = 0) -> List[s
         for at, part in shape.placed_parts():
             if isinstance(part, Shape):
                 piece = samples[at:at + part.length]
-                if piece != part.samples():
+                if piece != resolve(part):
                     errors.append(f"{shape.name}: samples {at}-{at + part.length - 1} are not "
                                   f"the {part.name}")
-                errors.extend(check_shape(part, piece, offset + at))
+                errors.extend(check_shape(part, piece, offset + at, resolve))
             elif isinstance(part, Zeros_):
                 if any(samples[at:at + part.count]):
                     errors.append(f"{shape.name}: samples {at}-{at + part.count - 1} not all 0")
             elif samples[at:at + len(part)] != list(part):
                 errors.append(f"{shape.name}: samples from {at} are not {list(part)}")
     elif isinstance(shape, LobeShape):
-        errors.extend(check_lobes(shape, samples, offset))
+        errors.extend(check_lobes(shape, samples, offset, resolve))
         if isinstance(shape, DerivedShape):
-            rule = shape.by_rule()
+            rule = shape.rule.apply(resolve(shape.base))
             far = [i for i, (a, b) in enumerate(zip(samples, rule)) if abs(a - b) > 1]
             if far:
                 errors.append(f"{shape.name}: more than one step from the {shape.rule.description}"
