@@ -17,9 +17,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 # folder of the build tree.
 set(AARCH64_GUEST_LIBDIR ${CMAKE_BINARY_DIR}/aarch64_guest_libs)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${AARCH64_GUEST_LIBDIR}")
-if(NOT CMAKE_IN_TRY_COMPILE AND NOT EXISTS ${AARCH64_GUEST_LIBDIR}/7z.so)
+get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+get_property(warned GLOBAL PROPERTY AARCH64_GUEST_LIBS_WARNED)
+if(NOT in_try_compile AND NOT warned AND NOT EXISTS ${AARCH64_GUEST_LIBDIR}/7z.so)
   message(WARNING "${AARCH64_GUEST_LIBDIR}/7z.so is missing: programs that load libutils "
                   "will not start under qemu (scripts/ci/20-arm64.sh puts it there)")
+  set_property(GLOBAL PROPERTY AARCH64_GUEST_LIBS_WARNED TRUE)
 endif()
 
 find_program(QEMU_AARCH64 qemu-aarch64 REQUIRED)

@@ -39,8 +39,9 @@ NEEDED = [
     "libdl.so.2",
 ]
 # glibc on arm64 keeps the stack protector's guard (__stack_chk_guard) in the dynamic loader,
-# so the glibc build names it too; bionic keeps the guard in a TLS slot and needs no entry.
-EXTRA_NEEDED = {"aarch64": ["ld-linux-aarch64.so.1"]}
+# so a glibc build whose code reads the guard names the loader last; bionic keeps the guard in
+# a TLS slot and needs no such entry.
+GUARD_PROVIDER = {"aarch64": "ld-linux-aarch64.so.1"}
 
 RELATIVE_TYPES = {"R_X86_64_RELATIVE", "R_AARCH64_RELATIVE"}
 
@@ -232,7 +233,10 @@ def check_exports(elf, args):
 
 def check_needed(elf, args):
     needed = [re.sub(r"^Shared library: \[(.*)\]$", r"\1", v) for v in elf.dynamic_values("NEEDED")]
-    wanted = NEEDED + EXTRA_NEEDED.get(args.machine, [])
+    wanted = list(NEEDED)
+    imports = {s["name"] for s in elf.dynsym if s["ndx"] == "UND"}
+    if args.machine in GUARD_PROVIDER and "__stack_chk_guard" in imports:
+        wanted.append(GUARD_PROVIDER[args.machine])
     expect(needed == wanted, "needed %s, want %s" % (needed, wanted))
     return ", ".join(needed)
 
