@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The test suite once under valgrind memcheck: every program the tests run is started through
+# valgrind (as the build's test launcher), and any memcheck error fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib/apt_install.sh
+
+bash scripts/setup.sh
+apt_install valgrind
+
+dir=build/valgrind
+logs=$dir/memcheck
+# The ELF checks only read the library file; nothing of ours runs in them.
+exclude='^library_elf\.'
+
+# valgrind runs programs tens of times slower: the whole-number-space walk takes every 257th
+# upper half (with all 65536 lower halves under each), and the load test 200,000 calls.
+export HAPTIC_SWEEP_HIGH_STRIDE=${HAPTIC_SWEEP_HIGH_STRIDE:-257}
+export HAPTIC_LOAD_CALLS=${HAPTIC_LOAD_CALLS:-200000}
+
+# nouserintercepts leaves the heap test's own malloc in place; its blocks still come from
+# glibc, where memcheck tracks them.
+memcheck="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
+memcheck+=";--errors-for-leak-kinds=definite;--track-origins=yes;--num-callers=30"
+memcheck+=";--soname-synonyms=somalloc=nouserintercepts;--log-file=$PWD/$logs/%p.log"
+
+rm -rf "$logs"
+mkdir -p "$logs"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$memcheck"
+cmake --build "$dir"
+status=0
+ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -E "$exclude" || status=$?
+
+# Each log ends with "ERROR SUMMARY: N errors from M contexts".
+errors=0
+runs=0
+for log in "$logs"/*.log; do
+    [ -e "$log" ] || continue
+    runs=$((runs + 1))
+    n=$(sed -n 's/.*ERROR SUMMARY: \([0-9]*\) errors.*/\1/p' "$log" | tail -n 1)
+    if [ -z "$n" ]; then
+        echo "memcheck log without a summary (the program did not finish): $log"
+        cat "$log"
+        status=1
+    elif [ "$n" -ne 0 ]; then
+        cat "$log"
+        errors=$((errors + n))
+    fi
+done
+echo "memcheck: $errors errors in $runs programs run under valgrind"
+[ "$runs" -gt 0 ] || { echo "no program ran under valgrind"; exit 1; }
+[ "$errors" -eq 0 ] || exit 1
+exit "$status"
