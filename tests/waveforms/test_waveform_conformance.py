@@ -95,7 +95,7 @@ class WaveformConformance(unittest.TestCase):
     def test_sharing(self):
         """Records share an array exactly where the set says so; elsewhere equal shapes are
         copies, and no array serves two sets but the crisp and gentle heavy click."""
-        owners = {}
+        owners, pointers = {}, {}
         for set_name, wset in self.sets.items():
             for family, index, shape, shared in wset.records():
                 if shared is None:
@@ -104,23 +104,26 @@ class WaveformConformance(unittest.TestCase):
                     owner = (shared.owner or set_name, shared.family, shared.index)
                 pointer = self.record(set_name, family, index)["samples_at"]
                 owners.setdefault(pointer, set()).add(owner)
+                pointers.setdefault(owner, set()).add(pointer)
         for pointer, names in owners.items():
             with self.subTest(array=sorted(names)):
                 self.assertEqual(len(names), 1)
+        for owner, seen in pointers.items():
+            with self.subTest(served_through=owner):
+                self.assertEqual(len(seen), 1)
         self.assertEqual(self.record("gentle", "effects", 5)["samples_at"],
                          self.record("crisp", "effects", 5)["samples_at"])
-        pairs = [(("fallback", "effects", 0), ("fallback", "effects", 2), True),
-                 (("fallback", "effects", 3), ("fallback", "effects", 4), True),
-                 (("fallback", "primitives", 1), ("fallback", "primitives", 7), False),
-                 (("velkdef", "primitives", 4), ("velkdef", "primitives", 5), False),
-                 (("velkdef", "effects", 0), ("velkdef", "effects", 2), False),
-                 (("velksoft", "primitives", 8), ("velkdef", "primitives", 8), False),
-                 (("crisp", "effects", 3), ("velkdef", "primitives", 3), False)]
-        for a, b, same_array in pairs:
-            with self.subTest(a=a, b=b):
-                ra, rb = self.record(*a), self.record(*b)
-                self.assertEqual(ra["samples"], rb["samples"])
-                self.assertEqual(ra["samples_at"] == rb["samples_at"], same_array)
+        # Records that name one shape hold equal samples, whether or not they share the array.
+        by_shape = {}
+        for set_name, wset in self.sets.items():
+            for family, index, _, _ in wset.records():
+                shape = shape_of(self.sets, set_name, family, index)
+                by_shape.setdefault(id(shape), []).append((set_name, family, index))
+        for names in by_shape.values():
+            first = self.record(*names[0])["samples"]
+            for other in names[1:]:
+                with self.subTest(a=names[0], b=other):
+                    self.assertEqual(self.record(*other)["samples"], first)
 
     def test_library_holds_72_arrays_of_38124_samples(self):
         arrays = {}
