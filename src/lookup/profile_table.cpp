@@ -1,5 +1,7 @@
 #include "profile_table.h"
 
+#include <string.h>
+
 namespace haptic {
 
 // Every name has a length of its own, so a value is matched by its length and then by a
@@ -19,15 +21,62 @@ constexpr bool names_have_distinct_lengths() {
 }
 static_assert(names_have_distinct_lengths(), "length-first matching needs distinct lengths");
 
-const size_t profile_table_size = sizeof(profile_table) / sizeof(profile_table[0]);
+constexpr size_t profile_table_size = sizeof(profile_table) / sizeof(profile_table[0]);
+
+// same_bytes reads 4 to 16 bytes as two words; the index below has a slot for each length.
+constexpr size_t shortest_name = 4;
+constexpr size_t longest_name = 16;
+
+constexpr bool names_fit_two_words() {
+    for (const auto& row : profile_table) {
+        if (row.name.size() < shortest_name || row.name.size() > longest_name) return false;
+    }
+    return true;
+}
+static_assert(names_fit_two_words(), "same_bytes compares 4 to 16 bytes");
+
+template <typename word>
+word load(const char* p) {
+    word w;
+    memcpy(&w, p, sizeof(w));
+    return w;
+}
+
+// a and b both hold n bytes, 4 <= n <= 16. Two overlapping word loads from each end cover all n
+// bytes: a few instructions in place of a call to memcmp, which cost more than the rest of the
+// lookup together.
+inline bool same_bytes(const char* a, const char* b, size_t n) {
+    if (n >= 8) {
+        return load<uint64_t>(a) == load<uint64_t>(b) &&
+               load<uint64_t>(a + n - 8) == load<uint64_t>(b + n - 8);
+    }
+    return load<uint32_t>(a) == load<uint32_t>(b) &&
+           load<uint32_t>(a + n - 4) == load<uint32_t>(b + n - 4);
+}
+
+// The row of each name length, so that a value's length alone picks the one name to compare.
+// Row numbers rather than pointers: the index needs no relocation.
+constexpr uint8_t no_row = 0xff;
+struct rows_by_length {
+    uint8_t row[longest_name + 1];
+};
+
+constexpr rows_by_length index_rows_by_length() {
+    rows_by_length index = {};
+    for (uint8_t& r : index.row) r = no_row;
+    for (size_t i = 0; i < profile_table_size; ++i) {
+        index.row[profile_table[i].name.size()] = static_cast<uint8_t>(i);
+    }
+    return index;
+}
+constexpr rows_by_length row_of_length = index_rows_by_length();
 
 const waveform_set& waveform_set_for_profile(std::string_view value) {
-    for (const profile_row& row : profile_table) {
-        if (row.name.size() == value.size()) {
-            return row.name == value ? *row.set : fallback_set;
-        }
-    }
-    return fallback_set;
+    if (value.size() > longest_name) return fallback_set;
+    const uint8_t r = row_of_length.row[value.size()];
+    if (r == no_row) return fallback_set;
+    const profile_row& row = profile_table[r];
+    return same_bytes(row.name.data(), value.data(), value.size()) ? *row.set : fallback_set;
 }
 
 const effect_stream* find_in_table(const effect_stream* table, size_t count, uint32_t wanted_id) {

@@ -2,6 +2,7 @@
 // property store cannot return, and the search of a set by effect number.
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,26 @@ TEST(waveform_set_for_profile, matches_whole_values_byte_for_byte) {
     for (const profile_case& c : cases) {
         EXPECT_EQ(&haptic::waveform_set_for_profile(c.value), c.set)
                 << "value \"" << c.value << "\" (" << c.value.size() << " bytes)";
+    }
+}
+
+// Names are compared a word at a time: a change at any one byte must still miss, and no read may
+// leave the value (each value sits in a heap block of its own length, for AddressSanitizer).
+TEST(waveform_set_for_profile, misses_a_name_changed_at_any_one_byte) {
+    for (size_t i = 0; i < haptic::profile_table_size; ++i) {
+        const std::string_view name = haptic::profile_table[i].name;
+        std::unique_ptr<char[]> value(new char[name.size()]);
+        const std::string_view view(value.get(), name.size());
+        name.copy(value.get(), name.size());
+        EXPECT_EQ(&haptic::waveform_set_for_profile(view), haptic::profile_table[i].set) << name;
+        for (size_t pos = 0; pos < name.size(); ++pos) {
+            for (const char flip : {'\x01', '\x20', '\x80'}) {
+                value[pos] = static_cast<char>(name[pos] ^ flip);
+                EXPECT_EQ(&haptic::waveform_set_for_profile(view), &haptic::fallback_set)
+                        << name << " with byte " << pos << " changed";
+                value[pos] = name[pos];
+            }
+        }
     }
 }
 
