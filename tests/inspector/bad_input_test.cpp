@@ -1,0 +1,173 @@
+// Bad input: one line on stderr, nothing on stdout, the documented exit status, no crash.
+// And --help, which is not an error.
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "inspector_run.h"
+
+namespace {
+
+constexpr int no_record = 1, usage = 2, library_error = 3, output_error = 4;
+
+struct bad_case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // the line on stderr, after "haptic_inspector: "; a prefix with "..."
+};
+
+void expect_refused(const bad_case& c) {
+    std::string shown;
+    for (const std::string& arg : c.args) shown += " '" + arg + "'";
+    SCOPED_TRACE(shown);
+    const run_result run = run_inspector(c.args);
+    ASSERT_EQ(run.signal, 0);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(lines_of(run.err).size(), 1u) << run.err;
+    const std::string line = lines_of(run.err)[0];
+    const std::string prefix = "haptic_inspector: ";
+    ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
+    const std::string message = line.substr(prefix.size());
+    const size_t dots = c.message.find("...");
+    if (dots == std::string::npos) {
+        EXPECT_EQ(message, c.message);
+    } else {
+        EXPECT_EQ(message.substr(0, dots), c.message.substr(0, dots));
+    }
+}
+
+const std::string see_help = " (see haptic_inspector --help)";
+
+TEST(bad_input, numbers) {
+    const bad_case cases[] = {
+            {{"show", "click"},
+             usage,
+             "not a number: 'click' (give it in decimal, or in hex after 0x)" + see_help},
+            {{"show", "0x"}, usage, "not a number: '0x' ..."},
+            {{"show", "-1"}, usage, "not a number: '-1' ..."},
+            {{"show", " 1"}, usage, "not a number: ' 1' ..."},
+            {{"show", "12abc"}, usage, "not a number: '12abc' ..."},
+            {{"show", "4294967296"},
+             usage,
+             "number out of range: 4294967296 (effect numbers have 32 bits)" + see_help},
+            {{"show", "0x100000000"}, usage, "number out of range: 0x100000000 ..."},
+            {{"show", "99999999999999999999999"}, usage, "number out of range: ..."},
+            {{"show"}, usage, "show needs a NUMBER" + see_help},
+            // In range, but the set has no such record: the library answers null.
+            {{"show", "6"},
+             no_record,
+             "no record for 6 in the set velkdef (profile unset, default \"velkcrisp\")"},
+            {{"show", "0x8009", "--profile", "gentle"},
+             no_record,
+             "no record for 0x8009 in the set gentle (profile \"gentle\")"},
+            {{"show", "0xffffffff"}, no_record, "no record for 0xffffffff in the set ..."},
+            {{"show", "0x10002"}, no_record, "no record for 65538 in the set ..."},
+    };
+    for (const bad_case& c : cases) expect_refused(c);
+}
+
+TEST(bad_input, libraries) {
+    scratch_folder dir;
+    const std::string text_file = dir.path() + "/notes.so";
+    std::ofstream(text_file) << "not a library\n";
+    const bad_case cases[] = {
+            {{"list", "--library", dir.path() + "/missing.so"},
+             library_error,
+             "cannot load library " + dir.path() +
+                     "/missing.so: cannot open shared object file: No such file or directory"},
+            // A bare name is a file here, not a search of the system's folders.
+            {{"list", "--library", "libc.so.6"},
+             library_error,
+             "cannot load library libc.so.6: cannot open shared object file: ..."},
+            {{"list", "--library", text_file},
+             library_error,
+             "cannot load library " + text_file + ": ..."},
+            {{"list", "--library", dir.path()}, library_error, "cannot load library ..."},
+            {{"show", "0", "--library", NO_ENTRY_LIBRARY},
+             library_error,
+             std::string("library ") + NO_ENTRY_LIBRARY + " has no symbol get_effect_stream"},
+    };
+    for (const bad_case& c : cases) expect_refused(c);
+}
+
+TEST(bad_input, outputs) {
+    scratch_folder dir;
+    const std::string file = dir.path() + "/a_file";
+    std::ofstream(file) << "x\n";
+    const bad_case cases[] = {
+            {{"export", "--format", "wav", "--out", file},
+             output_error,
+             "output folder " + file + " is not a folder"},
+            {{"export", "--format", "csv", "--out", file + "/sub"},
+             output_error,
+             "cannot make output folder " + file + "/sub: Not a directory"},
+            {{"export", "--format", "wav", "--out", dir.path() + "/missing/sub"},
+             output_error,
+             "cannot make output folder " + dir.path() + "/missing/sub: No such file or directory"},
+            {{"plot", "--out", dir.path() + "/missing/gallery.png"},
+             output_error,
+             "cannot write " + dir.path() + "/missing/gallery.png: No such file or directory"},
+            {{"plot", "--out", file + "/gallery.svg"},
+             output_error,
+             "cannot write " + file + "/gallery.svg: Not a directory"},
+    };
+    for (const bad_case& c : cases) expect_refused(c);
+}
+
+TEST(bad_input, commands_options_and_formats) {
+    const bad_case cases[] = {
+            {{}, usage, "no command given" + see_help},
+            {{"lsit"}, usage, "unknown command 'lsit'" + see_help},
+            {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
+            {{"list", "--all"}, usage, "unknown option --all for list" + see_help},
+            {{"--profile", "crisp", "list"}, usage, "unknown option --profile" + see_help},
+            {{"list", "extra"}, usage, "unexpected argument 'extra' for list" + see_help},
+            {{"show", "1", "2"}, usage, "unexpected argument '2' for show" + see_help},
+            {{"list", "--profile"}, usage, "option --profile needs a value" + see_help},
+            {{"export", "--all=yes"}, usage, "option --all takes no value" + see_help},
+            {{"export", "--format", "mp3", "--out", "x"},
+             usage,
+             "unknown format 'mp3' (wav or csv)" + see_help},
+            {{"export", "--format", "WAV", "--out", "x"}, usage, "unknown format 'WAV' ..."},
+            {{"export", "--out", "x"},
+             usage,
+             "export needs --format wav or --format csv" + see_help},
+            {{"export", "--format", "csv"}, usage, "export needs --out" + see_help},
+            {{"plot"}, usage, "plot needs --out" + see_help},
+            {{"plot", "--out", "gallery.jpg"},
+             usage,
+             "unknown image format for 'gallery.jpg' (name a .png or .svg file)" + see_help},
+            {{"plot", "--out", "x.png", "--all", "--profile", "crisp"},
+             usage,
+             "--profile and --all exclude each other" + see_help},
+            {{"help", "lsit"}, usage, "unknown command 'lsit'" + see_help},
+            // Usage is checked before the library is loaded.
+            {{"export", "--format", "ogg", "--out", "x", "--library", "/missing.so"},
+             usage,
+             "unknown format 'ogg' ..."},
+    };
+    for (const bad_case& c : cases) expect_refused(c);
+}
+
+TEST(help, program_and_each_command) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+            {{"--help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
+            {{"help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
+            {{"list", "--help"}, "usage: haptic_inspector list"},
+            {{"help", "show"}, "usage: haptic_inspector show NUMBER"},
+            {{"export", "-h"}, "usage: haptic_inspector export --format wav|csv"},
+            {{"plot", "--help", "--out", "x.jpg"}, "usage: haptic_inspector plot"},
+    };
+    for (const auto& [args, first_line] : cases) {
+        const run_result run = run_inspector(args);
+        EXPECT_EQ(run.status, 0) << args[0];
+        EXPECT_EQ(run.err, "") << args[0];
+        EXPECT_EQ(run.out.compare(0, first_line.size(), first_line), 0) << run.out;
+    }
+    // The program's help names the exit statuses.
+    EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
+              std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The export command: every WAV read back with libsndfile holds exactly the samples the
+// library returns, at the record's rate; CSV files hold them as text.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include "inspector_run.h"
+
+namespace {
+
+// The file stem the inspector gives a record, e.g. primitive_4_quick_rise.
+std::string stem_of(uint32_t number) {
+    static const char* const primitives[] = {"no_op",      "click",      "thud",
+                                             "spin",       "quick_rise", "slow_rise",
+                                             "quick_fall", "light_tick", "low_tick"};
+    static const char* const effects[] = {"click", "double_click", "tick",
+                                          "thud",  "pop",          "heavy_click"};
+    return number & 0x8000 ? "primitive_" + std::to_string(number & 0x7fff) + "_" +
+                                     primitives[number & 0x7fff]
+                           : "effect_" + std::to_string(number) + "_" + effects[number];
+}
+
+// Reads path with libsndfile and compares it with stream, sample for sample.
+void expect_wav_holds(const std::string& path, const effect_stream& stream) {
+    SCOPED_TRACE(path);
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    EXPECT_EQ(info.channels, 1);
+    EXPECT_EQ(info.samplerate, static_cast<int>(stream.rate_hz));
+    EXPECT_EQ(info.frames, static_cast<sf_count_t>(stream.sample_count));
+    // 8-bit PCM reads back as the sample times 256.
+    std::vector<short> values(stream.sample_count + 1);
+    const sf_count_t read = sf_read_short(file, values.data(), values.size());
+    sf_close(file);
+    ASSERT_EQ(read, static_cast<sf_count_t>(stream.sample_count));
+    for (uint32_t i = 0; i < stream.sample_count; ++i) {
+        ASSERT_EQ(values[i], stream.samples[i] * 256) << "sample " << i;
+    }
+}
+
+size_t files_in(const std::string& dir) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        count += entry.is_regular_file();
+    return count;
+}
+
+TEST(export_wav, all_sets_round_trip_through_libsndfile) {
+    scratch_folder dir;
+    const std::string out = dir.path() + "/wav";  // made by the inspector
+    const run_result run = run_inspector({"export", "--format", "wav", "--out", out, "--all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(files_in(out), 75u);
+    // The same profiles, in this process, select the same sets.
+    const std::pair<const char*, const char*> sets[] = {{"fallback", "not a profile"},
+                                                        {"velkdef", "velkdef"},
+                                                        {"velksoft", "velksoft"},
+                                                        {"crisp", "crisp"},
+                                                        {"gentle", "gentle"}};
+    for (const auto& [set, profile] : sets) {
+        for (uint32_t number : listed_numbers()) {
+            const effect_stream* stream = record_under(profile, number);
+            ASSERT_NE(stream, nullptr);
+            expect_wav_holds(out + "/" + set + "_" + stem_of(number) + ".wav", *stream);
+        }
+    }
+}
+
+TEST(export_wav, keeps_the_extremes_and_the_records_rate) {
+    // Effect 1 of the hand-made library: -127 and 127 at 8000 Hz; no record for most numbers.
+    scratch_folder dir;
+    const run_result run = run_inspector(
+            {"export", "--format", "wav", "--out", dir.path(), "--library", KNOWN_RECORDS_LIBRARY});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(files_in(dir.path()), 4u);
+    const int8_t extremes[] = {-127, 127, -1, 1, 0, 64, -64, 2};
+    const effect_stream want = {1, sizeof(extremes), 8000, extremes};
+    expect_wav_holds(dir.path() + "/velkdef_effect_1_double_click.wav", want);
+    EXPECT_NE(run.out.find("skipped 0x8001 (click): no record"), std::string::npos) << run.out;
+}
+
+TEST(export_csv, files_hold_index_and_sample) {
+    scratch_folder dir;
+    const run_result run =
+            run_inspector({"export", "--format", "csv", "--out", dir.path(), "--profile", "crisp"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(lines_of(run.out).at(0), "set: crisp (profile \"crisp\")");
+    EXPECT_EQ(files_in(dir.path()), 15u);
+    for (uint32_t number : listed_numbers()) {
+        const effect_stream* stream = record_under("crisp", number);
+        std::ifstream in(dir.path() + "/crisp_" + stem_of(number) + ".csv");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::vector<std::string> lines = lines_of(text);
+        ASSERT_EQ(lines.size(), stream->sample_count + 1) << number;
+        EXPECT_EQ(lines[0], "index,sample");
+        for (uint32_t i = 0; i < stream->sample_count; ++i) {
+            ASSERT_EQ(lines[i + 1], std::to_string(i) + "," + std::to_string(stream->samples[i]))
+                    << number;
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,131 @@
+#include "inspector_run.h"
+#include "inspector_launcher.h"
+
+#include <fcntl.h>
+#include <math.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <android-base/properties.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+run_result run_inspector(const std::vector<std::string>& args, std::optional<std::string> columns) {
+    scratch_folder capture;
+    const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
+    const char* const launcher[] = {INSPECTOR_LAUNCHER_WORDS nullptr};
+    std::vector<char*> argv;
+    for (const char* const* word = launcher; *word != nullptr; ++word) {
+        argv.push_back(const_cast<char*>(*word));
+    }
+    argv.push_back(const_cast<char*>(INSPECTOR_PATH));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Not a terminal: without COLUMNS the width falls back to 80.
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || err < 0) _exit(125);
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        if (columns) {
+            setenv("COLUMNS", columns->c_str(), 1);
+        } else {
+            unsetenv("COLUMNS");
+        }
+        execvp(argv[0], argv.data());
+        _exit(126);
+    }
+    run_result result;
+    int wait_status = 0;
+    if (pid < 0 || waitpid(pid, &wait_status, 0) != pid) {
+        ADD_FAILURE() << "cannot run " << INSPECTOR_PATH;
+        return result;
+    }
+    if (WIFEXITED(wait_status)) result.status = WEXITSTATUS(wait_status);
+    if (WIFSIGNALED(wait_status)) result.signal = WTERMSIG(wait_status);
+    result.out = read_file(out_path);
+    result.err = read_file(err_path);
+    return result;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> cells_of(const std::string& row) {
+    std::vector<std::string> cells;
+    size_t at = row.find_first_not_of(' ');
+    while (at != std::string::npos) {
+        size_t end = row.find("  ", at);
+        cells.push_back(row.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end == std::string::npos ? end : row.find_first_not_of(' ', end);
+    }
+    return cells;
+}
+
+scratch_folder::scratch_folder() {
+    std::string pattern = testing::TempDir() + "haptic_inspector_test.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "cannot make " << pattern;
+    path_ = pattern;
+}
+
+scratch_folder::~scratch_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+const effect_stream* record_under(const std::string& profile, uint32_t number) {
+    android::base::SetProperty("persist.sys.haptic_profile", profile);
+    return get_effect_stream(number);
+}
+
+std::string duration_text(const effect_stream& stream) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.2f", stream.sample_count * 1000.0 / stream.rate_hz);
+    return text;
+}
+
+std::string rms_text(const effect_stream& stream) {
+    double sum = 0;
+    for (uint32_t i = 0; i < stream.sample_count; ++i) sum += stream.samples[i] * stream.samples[i];
+    char text[32];
+    snprintf(text, sizeof(text), "%.1f", sqrt(sum / stream.sample_count));
+    return text;
+}
+
+int peak_of(const effect_stream& stream) {
+    int peak = 0;
+    for (uint32_t i = 0; i < stream.sample_count; ++i)
+        peak = std::max(peak, abs(stream.samples[i]));
+    return peak;
+}
+
+const std::vector<uint32_t>& listed_numbers() {
+    static const std::vector<uint32_t> numbers = {0x8000, 0x8001, 0x8002, 0x8003, 0x8004,
+                                                  0x8005, 0x8006, 0x8007, 0x8008, 0,
+                                                  1,      2,      3,      4,      5};
+    return numbers;
+}

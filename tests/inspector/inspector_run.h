@@ -1,0 +1,49 @@
+// Running the built inspector as a user would, and reading back what it printed.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "effect_stream.h"
+
+struct run_result {
+    int status = -1;  // the exit status; -1 when the program did not exit by itself
+    int signal = 0;   // the signal that ended it, if one did
+    std::string out;  // standard output
+    std::string err;  // standard error
+};
+
+// Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none).
+run_result run_inspector(const std::vector<std::string>& args,
+                         std::optional<std::string> columns = std::nullopt);
+
+std::vector<std::string> lines_of(const std::string& text);
+
+// Splits a row of the list command's table at runs of two or more blanks.
+std::vector<std::string> cells_of(const std::string& row);
+
+// A fresh folder for one test's files, removed with its contents when it goes.
+class scratch_folder {
+  public:
+    scratch_folder();
+    ~scratch_folder();
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+// What the library returns for number with the profile property set to profile, asked in
+// this process.
+const effect_stream* record_under(const std::string& profile, uint32_t number);
+
+// The library's figures in the inspector's format: duration "16.38", RMS "55.4".
+std::string duration_text(const effect_stream& stream);
+std::string rms_text(const effect_stream& stream);
+int peak_of(const effect_stream& stream);
+
+// The fifteen numbers in the order the inspector lists them.
+const std::vector<uint32_t>& listed_numbers();

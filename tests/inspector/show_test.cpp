@@ -1,0 +1,212 @@
+// The show command: a record's facts on two profiles, its lobes checked against the samples,
+// the terminal plot's width, and the exact output for hand-made records.
+#include <stdlib.h>
+
+#include <map>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "inspector_run.h"
+
+namespace {
+
+// "key: value" lines up to the first blank line.
+std::map<std::string, std::string> facts_of(const run_result& run) {
+    std::map<std::string, std::string> facts;
+    for (const std::string& line : lines_of(run.out)) {
+        if (line.empty()) break;
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        facts[line.substr(0, colon)] = line.substr(line.find_first_not_of(' ', colon + 1));
+    }
+    return facts;
+}
+
+// The lines after the "lobes:" heading.
+std::vector<std::string> lobe_lines(const run_result& run) {
+    std::vector<std::string> lobes;
+    bool in_lobes = false;
+    for (const std::string& line : lines_of(run.out)) {
+        if (in_lobes) lobes.push_back(line.substr(line.find_first_not_of(' ')));
+        if (line.rfind("lobes:", 0) == 0) in_lobes = true;
+    }
+    return lobes;
+}
+
+// The plot's lines: those with the scale's bar, and the index line under them.
+std::vector<std::string> plot_lines(const run_result& run) {
+    std::vector<std::string> plot;
+    for (const std::string& line : lines_of(run.out)) {
+        if (line.size() > 5 && line[5] == '|') plot.push_back(line);
+    }
+    return plot;
+}
+
+size_t widest(const std::vector<std::string>& lines) {
+    size_t width = 0;
+    for (const std::string& line : lines) width = std::max(width, line.size());
+    return width;
+}
+
+TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
+    struct row {
+        std::optional<std::string> profile;
+        const char* number;
+        const char* family;
+        const char* name;
+        const char* samples;
+        const char* set;
+        const char* shared_with;
+    };
+    const row cases[] = {
+            {std::nullopt, "0x8001", "primitive", "click", "393",
+             "velkdef (profile unset, default \"velkcrisp\")", "-"},
+            {"gentle", "0", "effect", "click", "35", "gentle (profile \"gentle\")", "-"},
+            {"gentle", "5", "effect", "heavy click", "1549", "gentle (profile \"gentle\")",
+             "crisp:5"},
+            {"bogus", "2", "effect", "tick", "208", "fallback (unrecognised profile \"bogus\")",
+             "0"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.profile.value_or("(unset)"));
+        std::vector<std::string> args = {"show", c.number};
+        if (c.profile) args.insert(args.end(), {"--profile", *c.profile});
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const uint32_t number = strtoul(c.number, nullptr, 0);
+        const effect_stream* stream = record_under(c.profile.value_or("velkcrisp"), number);
+        ASSERT_NE(stream, nullptr);
+        const std::map<std::string, std::string> want = {
+                {"number", c.number},
+                {"family", c.family},
+                {"name", c.name},
+                {"record id", std::to_string(stream->id)},
+                {"set", c.set},
+                {"samples", c.samples},
+                {"rate", "24000 Hz"},
+                {"duration", duration_text(*stream) + " ms"},
+                {"peak", std::to_string(peak_of(*stream))},
+                {"rms", rms_text(*stream)},
+                {"shared with", c.shared_with},
+        };
+        EXPECT_EQ(facts_of(run), want);
+    }
+}
+
+TEST(show, number_above_bit_15_names_the_primitive_below_it) {
+    const run_result run = run_inspector({"show", "0x18003"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto facts = facts_of(run);
+    EXPECT_EQ(facts.at("number"), "0x18003");
+    EXPECT_EQ(facts.at("name"), "spin");
+    EXPECT_EQ(facts.at("record id"), "3");
+    EXPECT_EQ(facts.at("samples"), "1237");
+    EXPECT_EQ(facts.at("shared with"), "-");  // not with 0x8003, which is the same record
+}
+
+// Every listed lobe must match the library's samples: the runs tile the array, neighbours
+// differ in sign, and each peak, its first position and its flat count are right.
+TEST(show, lobes_match_the_samples_of_every_record) {
+    const std::regex lobe_re(R"(([+-]\d+) at (\d+) \((\d+)(?:-(\d+))?, flat (\d+)\))");
+    const std::regex zero_re(R"(zeros? (\d+)(?:-(\d+))?)");
+    for (const char* profile : {"velksoft", "crisp"}) {
+        for (uint32_t number : listed_numbers()) {
+            SCOPED_TRACE(std::string(profile) + " " + std::to_string(number));
+            const run_result run =
+                    run_inspector({"show", std::to_string(number), "--profile", profile});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const effect_stream* stream = record_under(profile, number);
+            size_t next = 0;
+            int last_sign = 2;
+            for (const std::string& line : lobe_lines(run)) {
+                std::smatch m;
+                int sign = 0, peak = 0;
+                size_t first = 0, last = 0, peak_at = 0, flat = 0;
+                if (std::regex_match(line, m, lobe_re)) {
+                    peak = std::stoi(m[1]);
+                    sign = peak > 0 ? 1 : -1;
+                    peak_at = std::stoul(m[2]);
+                    first = std::stoul(m[3]);
+                    last = m[4].matched ? std::stoul(m[4]) : first;
+                    flat = std::stoul(m[5]);
+                } else if (std::regex_match(line, m, zero_re)) {
+                    first = std::stoul(m[1]);
+                    last = m[2].matched ? std::stoul(m[2]) : first;
+                } else {
+                    FAIL() << "not a lobe: " << line;
+                }
+                ASSERT_EQ(first, next) << line;
+                ASSERT_LT(last, stream->sample_count) << line;
+                EXPECT_NE(sign, last_sign) << line;
+                size_t holding = 0, first_at = last + 1;
+                for (size_t i = first; i <= last; ++i) {
+                    const int value = stream->samples[i];
+                    ASSERT_EQ((value > 0) - (value < 0), sign) << line << " at " << i;
+                    ASSERT_LE(abs(value), abs(peak)) << line << " at " << i;
+                    if (sign != 0 && value == peak) {
+                        ++holding;
+                        first_at = std::min(first_at, i);
+                    }
+                }
+                if (sign != 0) {
+                    EXPECT_EQ(first_at, peak_at) << line;
+                    EXPECT_EQ(holding, flat) << line;
+                }
+                next = last + 1;
+                last_sign = sign;
+            }
+            EXPECT_EQ(next, stream->sample_count);
+        }
+    }
+}
+
+TEST(show, hand_made_record_shows_exactly) {
+    // Samples 0, 1, 3, 3, -2, -5, -5, 0, 0, 4: peak 5, RMS sqrt(89 / 10).
+    const run_result run = run_inspector({"show", "0", "--library", KNOWN_RECORDS_LIBRARY});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto facts = facts_of(run);
+    EXPECT_EQ(facts.at("samples"), "10");
+    EXPECT_EQ(facts.at("duration"), "0.42 ms");
+    EXPECT_EQ(facts.at("peak"), "5");
+    EXPECT_EQ(facts.at("rms"), "3.0");
+    EXPECT_EQ(lobe_lines(run),
+              (std::vector<std::string>{"zero 0", "+3 at 2 (1-3, flat 2)", "-5 at 5 (4-6, flat 2)",
+                                        "zeros 7-8", "+4 at 9 (9, flat 1)"}));
+}
+
+TEST(show, plot_draws_each_sample_on_the_full_scale) {
+    // Samples -127, 127, -1, 1, 0, 64, -64, 2: one column each, eight rows a side.
+    const run_result run = run_inspector({"show", "1", "--library", KNOWN_RECORDS_LIBRARY});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> want = {
+            "+127 | #",      "     | #",      "     | #",       "     | #   #",   "     | #   #",
+            "     | #   #",  "     | #   #",  "     | # # # #", "   0 |####-###", "     |# #   #",
+            "     |#     #", "     |#     #", "     |#     #",  "     |#     #",  "     |#",
+            "     |#",       "-127 |#",
+    };
+    EXPECT_EQ(plot_lines(run), want);
+}
+
+TEST(show, plot_fits_the_terminal_width) {
+    struct row {
+        std::optional<std::string> columns;
+        size_t width;
+    };
+    const row cases[] = {
+            {"50", 50},   {"132", 132}, {std::nullopt, 80},
+            {"wide", 80}, {"0", 80},    {"3", 20},  // narrower than that is unreadable
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.columns.value_or("(unset)"));
+        const run_result run = run_inspector({"show", "0x8003"}, c.columns);  // 1237 samples
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(widest(plot_lines(run)), c.width);
+    }
+    // A record shorter than the width takes one column per sample.
+    const run_result run =
+            run_inspector({"show", "0", "--library", KNOWN_RECORDS_LIBRARY}, std::string("80"));
+    EXPECT_EQ(widest(plot_lines(run)), 6u + 10u);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The command line: a command, its options and its operands.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace inspector {
+
+struct options {
+    std::string command;  // empty when none was given
+    std::string library;
+    std::optional<std::string> profile;
+    bool all = false;
+    std::optional<std::string> format;
+    std::optional<std::string> out;
+    std::vector<std::string> operands;
+    bool help = false;
+};
+
+// Parses argv; on a usage error returns false with a one-line reason in error.
+bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
+                        std::string* error);
+
+// An effect number: decimal, or hexadecimal after 0x; at most 32 bits.
+bool parse_number(const std::string& text, uint32_t* number, std::string* error);
+
+}  // namespace inspector

@@ -1,0 +1,17 @@
+// The inspector's commands; each returns the program's exit status.
+#pragma once
+
+#include "command_line.h"
+#include "library.h"
+
+namespace inspector {
+
+int run_list(const effect_library& library, const options& opts);
+int run_show(const effect_library& library, const options& opts, uint32_t number);
+int run_export(const effect_library& library, const options& opts);
+int run_plot(const effect_library& library, const options& opts);
+
+// Whether path names an image plot can write (.png or .svg, in any case).
+bool is_plot_file(const std::string& path);
+
+}  // namespace inspector

@@ -1,0 +1,32 @@
+#include "library.h"
+
+#include <dlfcn.h>
+
+namespace inspector {
+
+bool effect_library::open(const std::string& path, std::string* error) {
+    // dlopen searches the system's folders for a name without a slash; the user means a file.
+    path_ = path.find('/') == std::string::npos ? "./" + path : path;
+    handle_ = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle_ == nullptr) {
+        const char* text = dlerror();
+        std::string why = text != nullptr ? text : "unknown error";
+        // dlerror repeats the path first; say it once.
+        if (why.compare(0, path_.size() + 2, path_ + ": ") == 0) why.erase(0, path_.size() + 2);
+        *error = "cannot load library " + path + ": " + why;
+        return false;
+    }
+    dlerror();
+    get_ = reinterpret_cast<get_effect_stream_fn>(dlsym(handle_, "get_effect_stream"));
+    if (get_ == nullptr) {
+        *error = "library " + path + " has no symbol get_effect_stream";
+        return false;
+    }
+    return true;
+}
+
+effect_library::~effect_library() {
+    if (handle_ != nullptr) dlclose(handle_);
+}
+
+}  // namespace inspector

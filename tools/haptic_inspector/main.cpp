@@ -1,0 +1,101 @@
+// haptic_inspector: lists, shows, exports and plots the waveforms that a haptic effect library
+// serves, loading it and calling it as the vibrator service does.
+
+#include <stdio.h>
+
+#include <string>
+
+#include "command_line.h"
+#include "commands.h"
+#include "exit_codes.h"
+#include "help.h"
+#include "library.h"
+
+namespace inspector {
+
+int fail(exit_code code, const std::string& message) {
+    fprintf(stderr, "haptic_inspector: %s%s\n", message.c_str(),
+            code == exit_usage ? " (see haptic_inspector --help)" : "");
+    return code;
+}
+
+namespace {
+
+// Usage errors are found before the library is loaded.
+bool check_usage(const options& opts, uint32_t* number, std::string* error) {
+    if (opts.all && opts.profile) {
+        *error = "--profile and --all exclude each other";
+        return false;
+    }
+    if (opts.command == "show") {
+        if (opts.operands.empty()) {
+            *error = "show needs a NUMBER";
+            return false;
+        }
+        return parse_number(opts.operands[0], number, error);
+    }
+    if (opts.command == "export") {
+        if (!opts.format) {
+            *error = "export needs --format wav or --format csv";
+            return false;
+        }
+        if (*opts.format != "wav" && *opts.format != "csv") {
+            *error = "unknown format '" + *opts.format + "' (wav or csv)";
+            return false;
+        }
+    }
+    if (opts.command == "export" || opts.command == "plot") {
+        if (!opts.out || opts.out->empty()) {
+            *error = opts.command + " needs --out";
+            return false;
+        }
+    }
+    if (opts.command == "plot" && !is_plot_file(*opts.out)) {
+        *error = "unknown image format for '" + *opts.out + "' (name a .png or .svg file)";
+        return false;
+    }
+    return true;
+}
+
+int run(int argc, char** argv) {
+    options opts;
+    std::string error;
+    if (!parse_command_line(argc, argv, HAPTIC_DEFAULT_LIBRARY, &opts, &error)) {
+        return fail(exit_usage, error);
+    }
+    if (opts.command == "help" || opts.help) {
+        const std::string topic =
+                opts.command == "help" && !opts.operands.empty() ? opts.operands[0] : opts.command;
+        if (topic != "" && topic != "help" && help_text(topic) == help_text("")) {
+            return fail(exit_usage, "unknown command '" + topic + "'");
+        }
+        fputs(help_text(topic).c_str(), stdout);
+        return exit_ok;
+    }
+    if (opts.command.empty()) return fail(exit_usage, "no command given");
+
+    uint32_t number = 0;
+    if (!check_usage(opts, &number, &error)) return fail(exit_usage, error);
+
+    effect_library library;
+    if (!library.open(opts.library, &error)) return fail(exit_library, error);
+
+    if (opts.command == "list") return run_list(library, opts);
+    if (opts.command == "show") return run_show(library, opts, number);
+    if (opts.command == "export") return run_export(library, opts);
+    return run_plot(library, opts);
+}
+
+}  // namespace
+
+}  // namespace inspector
+
+int main(int argc, char** argv) {
+    const int status = inspector::run(argc, argv);
+    // A closed or full stdout must not pass for success.
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "haptic_inspector: cannot write to standard output\n");
+        return inspector::exit_output;
+    }
+    return status;
+}
