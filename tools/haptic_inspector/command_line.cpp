@@ -9,13 +9,13 @@ namespace inspector {
 
 namespace {
 
-struct command_spec {
+struct command_syntax {
     const char* name;
     std::vector<std::string> options;  // beyond --library and --help, which all take
     size_t max_operands;
 };
 
-const std::vector<command_spec> commands = {
+const std::vector<command_syntax> commands = {
         {"list", {"--profile"}, 0},
         {"show", {"--profile"}, 1},
         {"export", {"--format", "--out", "--profile", "--all"}, 0},
@@ -32,7 +32,7 @@ bool takes_value(const std::string& option) {
 bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
                         std::string* error) {
     opts->library = default_library;
-    const command_spec* spec = nullptr;
+    const command_syntax* syntax = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -43,11 +43,11 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
             const size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
             const bool known = name == "--library" ||
-                               (spec != nullptr &&
-                                std::count(spec->options.begin(), spec->options.end(), name) != 0);
+                               (syntax != nullptr && std::count(syntax->options.begin(),
+                                                                syntax->options.end(), name) != 0);
             if (!known) {
-                *error = spec != nullptr ? "unknown option " + name + " for " + spec->name
-                                         : "unknown option " + name;
+                *error = syntax != nullptr ? "unknown option " + name + " for " + syntax->name
+                                           : "unknown option " + name;
                 return false;
             }
             std::string value;
@@ -71,19 +71,19 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
             if (name == "--all") opts->all = true;
             continue;
         }
-        if (spec == nullptr) {
-            for (const command_spec& candidate : commands) {
-                if (arg == candidate.name) spec = &candidate;
+        if (syntax == nullptr) {
+            for (const command_syntax& candidate : commands) {
+                if (arg == candidate.name) syntax = &candidate;
             }
-            if (spec == nullptr) {
+            if (syntax == nullptr) {
                 *error = "unknown command '" + arg + "'";
                 return false;
             }
             opts->command = arg;
             continue;
         }
-        if (opts->operands.size() == spec->max_operands) {
-            *error = "unexpected argument '" + arg + "' for " + spec->name;
+        if (opts->operands.size() == syntax->max_operands) {
+            *error = "unexpected argument '" + arg + "' for " + syntax->name;
             return false;
         }
         opts->operands.push_back(arg);
