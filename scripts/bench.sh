@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds a Release host tree (build/bench) and prints the figures of bench/README.md: the call
+# of get_effect_stream against the floor library, the lookup's own steps, instructions per call
+# (callgrind), and the libraries' footprint with the time of dlopen plus the first call.
+# Arguments go to the benchmark program (for example --benchmark_min_time=0.01 for a short run,
+# or --benchmark_filter=full_call). Where the arm64 cross toolchain is installed (as
+# scripts/ci/20-arm64.sh installs it), the footprint of the arm64 build (build/bench-arm64) too.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/apt_install.sh
+
+bash scripts/setup.sh
+apt_install libbenchmark-dev valgrind
+
+dir=build/bench
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    -DBUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$dir" --target benchmarks
+
+library=$dir/libzelvibratoreffect.nardel.ferrow.so
+floor=$dir/bench/libvibratoreffect.floor.so
+packed=$dir/bench/packed_relocations/libzelvibratoreffect.nardel.ferrow.so
+
+echo "=== benchmark"
+"$dir/bench/effect_stream_benchmark" "$@"
+
+echo "=== instructions"
+python3 bench/instructions.py --call-loop "$dir/bench/bench_call_loop" "$library" "$floor"
+
+echo "=== footprint"
+libraries=("$library")
+[ -f "$packed" ] && libraries+=("$packed")
+libraries+=("$floor")
+python3 bench/footprint.py --strip strip --load-time "$dir/bench/bench_load_time" "${libraries[@]}"
+
+if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null &&
+    [ -f /usr/lib/aarch64-linux-gnu/android/libbase.so ]; then
+    arm64=build/bench-arm64
+    log=$arm64.log
+    if ! { cmake -S . -B "$arm64" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DBUILD_BENCHMARKS=ON -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64_linux_gnu_toolchain.cmake &&
+        cmake --build "$arm64" --target benchmarks; } >"$log" 2>&1; then
+        cat "$log"
+        exit 1
+    fi
+    echo
+    python3 bench/footprint.py --readelf aarch64-linux-gnu-readelf --strip aarch64-linux-gnu-strip \
+        "$arm64/libzelvibratoreffect.nardel.ferrow.so" "$arm64/bench/libvibratoreffect.floor.so"
+else
+    echo "(no arm64 cross toolchain: arm64 footprint left out; scripts/ci/20-arm64.sh installs it)"
+fi
