@@ -139,13 +139,18 @@ def stripped_size(path, strip):
         return os.path.getsize(out)
 
 
-def load_time(program, path, rounds):
+def load_times(program, paths, rounds):
+    """Times of dlopen plus the first call of every library, measured in turns in one run."""
     # With a slash in it, dlopen takes the path as it is rather than searching for the name.
-    line = run(program, os.path.abspath(path), str(rounds)).strip()
-    return dict((k, int(v)) for k, v in (f.split("=") for f in line.split()))
+    output = run(program, str(rounds), *(os.path.abspath(p) for p in paths))
+    times = {}
+    for path, line in zip(paths, output.splitlines()):
+        fields = line.split()[1:]
+        times[path] = dict((k, int(v)) for k, v in (f.split("=") for f in fields))
+    return times
 
 
-def report(path, args):
+def report(path, args, times):
     elf = elf_file(path, args.readelf)
     out = []
     relr = "RELR" in elf.dynamic
@@ -200,8 +205,8 @@ def report(path, args):
         out.append("  RELR: %d words (%d bytes) relocate %d addresses" % (
             words, words * RELR_WORD, addresses))
 
-    if args.load_time:
-        t = load_time(args.load_time, path, args.rounds)
+    if path in times:
+        t = times[path]
         out.append("dlopen + first call: median %.1f us, first %.1f us, min %.1f us (%d rounds)" %
                    (t["median_ns"] / 1000, t["first_ns"] / 1000, t["min_ns"] / 1000,
                     t["rounds"]))
@@ -217,7 +222,8 @@ def main():
     parser.add_argument("libraries", nargs="+")
     args = parser.parse_args()
     try:
-        print("\n\n".join(report(path, args) for path in args.libraries))
+        times = load_times(args.load_time, args.libraries, args.rounds) if args.load_time else {}
+        print("\n\n".join(report(path, args, times) for path in args.libraries))
     except (subprocess.CalledProcessError, OSError, StopIteration, ValueError) as e:
         detail = getattr(e, "stderr", "") or ""
         print("footprint: %s %s" % (e, detail.strip()), file=sys.stderr)

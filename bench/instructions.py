@@ -3,7 +3,8 @@
 
 Unlike times, instruction counts repeat exactly from run to run whatever else the machine does.
 Each case runs the call loop twice, with few and with many calls; the difference of the two
-totals divided by the difference of the counts is the cost of one call alone.
+totals divided by the difference of the counts is the cost of one call alone. With a load-time
+program, also the loader's instructions to open and close each library once.
 """
 
 import argparse
@@ -33,6 +34,18 @@ def instructions(valgrind, call_loop, library, profile, number, calls):
     return int(m.group(1))
 
 
+def loader_instructions(valgrind, load_time, library):
+    result = subprocess.run(
+        [valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
+         "--toggle-collect=_dl_open", "--toggle-collect=_dl_close", load_time, "1",
+         os.path.abspath(library)],
+        check=True, capture_output=True, text=True)
+    m = re.search(r"Collected\s*:\s*(\d+)", result.stderr)
+    if not m:
+        raise ValueError("no instruction count from callgrind:\n" + result.stderr)
+    return int(m.group(1))
+
+
 def per_call(args, library, profile, number):
     few = instructions(args.valgrind, args.call_loop, library, profile, number, args.calls)
     many = instructions(args.valgrind, args.call_loop, library, profile, number,
@@ -45,8 +58,10 @@ def main():
     parser.add_argument("--valgrind", default="valgrind")
     parser.add_argument("--call-loop", required=True)
     parser.add_argument("--calls", type=int, default=1000)
+    parser.add_argument("--load-time", help="program that opens and closes libraries")
     parser.add_argument("library")
     parser.add_argument("floor")
+    parser.add_argument("others", nargs="*", help="more libraries, for the loader's count only")
     args = parser.parse_args()
     print("instructions per call (callgrind)")
     print("%-24s %8s %8s %8s %7s" % ("case", "library", "floor", "own", "ratio"))
@@ -56,6 +71,11 @@ def main():
             floor = per_call(args, args.floor, profile, number)
             print("%-24s %8.1f %8.1f %8.1f %7.3f" % (label, library, floor, library - floor,
                                                       library / floor))
+        if args.load_time:
+            print("instructions of dlopen + dlclose in the loader (callgrind)")
+            for path in [args.library, args.floor] + args.others:
+                print("%10d  %s" % (loader_instructions(args.valgrind, args.load_time, path),
+                                    path))
     except (subprocess.CalledProcessError, OSError, ValueError) as e:
         print("instructions: %s %s" % (e, (getattr(e, "stderr", "") or "").strip()),
               file=sys.stderr)

@@ -1,7 +1,8 @@
-// Times dlopen of a vibrator effect library plus its first call, as a service pays it when it
-// loads the library: the platform libraries are already in the process (this program links
-// them), so only the library's own mapping, relocation and first call are counted. Each round
-// unloads the library again. Prints: first_ns=... median_ns=... min_ns=... rounds=...
+// Times dlopen of vibrator effect libraries plus their first call, as a service pays it when it
+// loads one: the platform libraries are already in the process (this program links them), so
+// only the library's own mapping, relocation and first call are counted. Each round loads and
+// unloads every library in turn, so that a changing machine load falls on all of them alike.
+// Prints a line per library: PATH first_ns=... median_ns=... min_ns=... rounds=...
 #include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -42,17 +43,22 @@ int64_t load_and_call(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || atoi(argv[2]) < 1) {
-        fprintf(stderr, "usage: %s LIBRARY ROUNDS\n", argv[0]);
+    if (argc < 3 || atoi(argv[1]) < 1) {
+        fprintf(stderr, "usage: %s ROUNDS LIBRARY...\n", argv[0]);
         return 2;
     }
-    const int rounds = atoi(argv[2]);
-    std::vector<int64_t> times;
-    for (int i = 0; i < rounds; ++i) times.push_back(load_and_call(argv[1]));
-    const int64_t first = times.front();
-    std::sort(times.begin(), times.end());
-    printf("first_ns=%lld median_ns=%lld min_ns=%lld rounds=%d\n", static_cast<long long>(first),
-           static_cast<long long>(times[times.size() / 2]), static_cast<long long>(times.front()),
-           rounds);
+    const int rounds = atoi(argv[1]);
+    std::vector<std::vector<int64_t>> times(argc - 2);
+    for (int i = 0; i < rounds; ++i) {
+        for (int lib = 2; lib < argc; ++lib) times[lib - 2].push_back(load_and_call(argv[lib]));
+    }
+    for (int lib = 2; lib < argc; ++lib) {
+        std::vector<int64_t>& t = times[lib - 2];
+        const int64_t first = t.front();
+        std::sort(t.begin(), t.end());
+        printf("%s first_ns=%lld median_ns=%lld min_ns=%lld rounds=%d\n", argv[lib],
+               static_cast<long long>(first), static_cast<long long>(t[t.size() / 2]),
+               static_cast<long long>(t.front()), rounds);
+    }
     return 0;
 }

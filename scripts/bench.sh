@@ -25,13 +25,14 @@ echo "=== benchmark"
 "$dir/bench/effect_stream_benchmark" "$@"
 
 echo "=== instructions"
-python3 bench/instructions.py --call-loop "$dir/bench/bench_call_loop" "$library" "$floor"
+others=()
+[ -f "$packed" ] && others+=("$packed")
+python3 bench/instructions.py --call-loop "$dir/bench/bench_call_loop" \
+    --load-time "$dir/bench/bench_load_time" "$library" "$floor" "${others[@]}"
 
 echo "=== footprint"
-libraries=("$library")
-[ -f "$packed" ] && libraries+=("$packed")
-libraries+=("$floor")
-python3 bench/footprint.py --strip strip --load-time "$dir/bench/bench_load_time" "${libraries[@]}"
+python3 bench/footprint.py --strip strip --load-time "$dir/bench/bench_load_time" \
+    "$library" "${others[@]}" "$floor"
 
 if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null &&
     [ -f /usr/lib/aarch64-linux-gnu/android/libbase.so ]; then
