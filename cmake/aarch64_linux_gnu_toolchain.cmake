@@ -25,7 +25,10 @@ if(NOT in_try_compile AND NOT warned AND NOT EXISTS ${AARCH64_GUEST_LIBDIR}/7z.s
   set_property(GLOBAL PROPERTY AARCH64_GUEST_LIBS_WARNED TRUE)
 endif()
 
+# The guest loader must be the multiarch one (-L /), of the same glibc build as the multiarch
+# libc it loads: the cross toolchain's older ld.so with the newer libc6:arm64 hangs in the
+# first pthread_create.
 find_program(QEMU_AARCH64 qemu-aarch64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${QEMU_AARCH64} -L /usr/aarch64-linux-gnu
+    ${QEMU_AARCH64} -L /
     -E LD_LIBRARY_PATH=/usr/lib/aarch64-linux-gnu/android:/usr/lib/aarch64-linux-gnu:${AARCH64_GUEST_LIBDIR})
