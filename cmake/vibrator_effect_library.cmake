@@ -1,7 +1,8 @@
 # One link line for every build of a vibrator effect library (the real one, and the
 # benchmark's floor): exports only get_effect_stream, binds immediately, keeps its tables in
-# RELRO, aligns its segments to 16 KiB, and names its needed libraries in the platform's
-# order: libbase, libcutils, libutils, the C++ runtime, libc, libm, libdl.
+# RELRO, aligns its segments to 16 KiB, keeps code apart from read-only data (as the device's
+# arm64 links do), and names its needed libraries in the platform's order: libbase, libcutils,
+# libutils, the C++ runtime, libc, libm, libdl.
 set(VIBRATOR_EFFECT_VERSION_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/../src/libzelvibratoreffect.map.txt)
 
 function(add_vibrator_effect_library name)
@@ -19,7 +20,7 @@ function(add_vibrator_effect_library name)
   target_link_options(${name} PRIVATE
     -Wl,--version-script=${VIBRATOR_EFFECT_VERSION_SCRIPT}
     -Wl,--no-undefined -Wl,--no-as-needed
-    -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack
+    -Wl,-z,relro -Wl,-z,now -Wl,-z,noexecstack -Wl,-z,separate-code
     -Wl,-z,max-page-size=16384 -Wl,-z,common-page-size=16384)
   # Explicit, in order; the C++ runtime here is libstdc++ (with libgcc_s), which the
   # Debian builds of the platform libraries are built with.
