@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds a Release host tree (build/bench) and prints the figures of the README's benchmark
-# section: the call of get_effect_stream against the floor library, the lookup's own steps, instructions per call
-# (callgrind), and the libraries' footprint with the time of dlopen plus the first call.
+# section: the call of get_effect_stream against the floor library, the lookup's own steps,
+# instructions per call (callgrind), and the libraries' footprint with the time of dlopen plus
+# the first call.
 # Arguments go to the benchmark program (for example --benchmark_min_time=0.01 for a short run,
 # or --benchmark_filter=full_call). Where the arm64 cross toolchain is installed (as
 # scripts/ci/20-arm64.sh installs it), the footprint of the arm64 build (build/bench-arm64) too.
