@@ -20,7 +20,7 @@ cmake --build "$dir" --target benchmarks
 
 library=$dir/libzelvibratoreffect.nardel.ferrow.so
 floor=$dir/bench/libvibratoreffect.floor.so
-packed=$dir/bench/packed_relocations/libzelvibratoreffect.nardel.ferrow.so
+packed=$dir/packed_relocations/libzelvibratoreffect.nardel.ferrow.so
 
 echo "=== benchmark"
 "$dir/bench/effect_stream_benchmark" "$@"

@@ -35,23 +35,6 @@ inline set_name set_for_value(std::string_view value) {
     return set_name::fallback;
 }
 
-// A profile value that selects each set.
-inline const char* value_selecting(set_name set) {
-    switch (set) {
-        case set_name::velkdef:
-            return "velkdef";
-        case set_name::velksoft:
-            return "velksoft";
-        case set_name::crisp:
-            return "crisp";
-        case set_name::gentle:
-            return "gentle";
-        case set_name::fallback:
-            break;
-    }
-    return "no_such_profile";
-}
-
 inline const char* to_string(set_name set) {
     switch (set) {
         case set_name::velkdef:
@@ -66,6 +49,11 @@ inline const char* to_string(set_name set) {
             break;
     }
     return "fallback";
+}
+
+// A profile value that selects each set.
+inline const char* value_selecting(set_name set) {
+    return set == set_name::fallback ? "no_such_profile" : to_string(set);
 }
 
 // Effect 0 has a different length in every set, which tells the sets apart.
