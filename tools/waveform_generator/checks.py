@@ -1,9 +1,10 @@
 """Checks samples against the features that bind a shape.
 
 Used twice: by the generator on what it renders, and by the conformance tests on what the built
-library serves. Every check returns a list of messages; an empty list means the samples conform.
-Where a shape is defined through another (a composition, an excerpt, a gain rule), `resolve`
-gives the other shape's samples: the rendering by default, the library's own array in the tests.
+library serves. Every check returns a list of messages, "<shape>: <feature>: <what is wrong>";
+an empty list means the samples conform. Where a shape is defined through another (a
+composition, an excerpt, a gain rule), `resolve` gives the other shape's samples: the rendering
+by default, the library's own array in the tests.
 """
 
 from typing import List, Sequence
@@ -24,56 +25,117 @@ def sign_runs(samples: Sequence[int]):
     return [tuple(r) for r in runs]
 
 
-def _regular(mags: Sequence[int], peak: int) -> bool:
-    """Rises to one consecutive plateau at the peak and falls back, never stepping back."""
+def _segment(seg, offset: int = 0) -> str:
+    if isinstance(seg, Zeros):
+        if seg.start == seg.end:
+            return f"zero {seg.start + offset}"
+        return f"zeros {seg.start + offset}-{seg.end + offset}"
+    return f"{'+' if seg.sign > 0 else '-'}lobe {seg.start + offset}-{seg.end + offset}"
+
+
+def _step_back(mags: Sequence[int], peak: int):
+    """The first sample (index into mags) where a lobe does not rise to one consecutive plateau
+    at its peak and fall back without stepping back, or None."""
     first = mags.index(peak)
     last = len(mags) - 1 - mags[::-1].index(peak)
-    rise, plateau, fall = mags[:first + 1], mags[first:last + 1], mags[last:]
-    return (all(a <= b for a, b in zip(rise, rise[1:])) and all(v == peak for v in plateau) and
-            all(a >= b for a, b in zip(fall, fall[1:])))
+    for i in range(1, first + 1):
+        if mags[i] < mags[i - 1]:
+            return i
+    for i in range(first, last + 1):
+        if mags[i] != peak:
+            return i
+    for i in range(last + 1, len(mags)):
+        if mags[i] > mags[i - 1]:
+            return i
+    return None
 
 
 def _rendered(shape: Shape) -> List[int]:
     return shape.samples()
 
 
+def _check_runs(shape: LobeShape, samples: Sequence[int], offset: int) -> List[str]:
+    """Lobe boundaries and zeros: the sign runs of the samples against the description."""
+    name = shape.name
+    expected = [((s.sign if isinstance(s, Lobe) else 0), s.start, s.end) for s in shape.segments]
+    actual = sign_runs(samples)
+    if [r[0] for r in actual] == [r[0] for r in expected]:
+        errors = []
+        for i in range(len(expected) - 1):
+            if actual[i][2] == expected[i][2]:
+                continue
+            seg, nxt = shape.segments[i], shape.segments[i + 1]
+            if isinstance(seg, Lobe):
+                errors.append(f"{name}: lobe boundary: {_segment(seg, offset)} ends at "
+                              f"{actual[i][2] + offset}")
+            else:
+                errors.append(f"{name}: lobe boundary: {_segment(nxt, offset)} starts at "
+                              f"{actual[i + 1][1] + offset}")
+        return errors
+    errors = []
+    for seg in shape.segments:
+        where = _segment(seg, offset)
+        for i in range(seg.start, seg.end + 1):
+            v = samples[i]
+            if isinstance(seg, Zeros) and v != 0:
+                errors.append(f"{name}: zero: sample {i + offset} is {v} in {where}")
+            elif isinstance(seg, Lobe) and v == 0:
+                errors.append(f"{name}: zero: sample {i + offset} is an extra zero in {where}")
+            elif isinstance(seg, Lobe) and (v > 0) != (seg.sign > 0):
+                errors.append(f"{name}: sign: sample {i + offset} is {v} in {where}")
+    return errors or [f"{name}: lobe boundary: runs of one sign differ from the description"]
+
+
 def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0,
                 resolve=_rendered) -> List[str]:
-    errors = []
-    runs = sign_runs(samples)
-    expected = [((s.sign if isinstance(s, Lobe) else 0), s.start + offset, s.end + offset)
-                for s in shape.segments]
-    actual = [(s, a + offset, b + offset) for s, a, b in runs]
-    if actual != expected:
-        diff = next(i for i, (x, y) in enumerate(zip(actual + [None] * len(expected),
-                                                       expected + [None] * len(actual)))
-                    if x != y)
-        return [f"{shape.name}: lobe/zero runs differ from #{diff}: got "
-                f"{actual[diff:diff + 2]} want {expected[diff:diff + 2]}"]
+    name = shape.name
+    errors = _check_runs(shape, samples, offset)
     for lobe in shape.lobes:
-        mags = [abs(v) for v in samples[lobe.start:lobe.end + 1]]
-        where = f"{shape.name}: lobe {lobe.start + offset}-{lobe.end + offset}"
+        mags = [abs(v) if (v > 0) == (lobe.sign > 0) else 0
+                for v in samples[lobe.start:lobe.end + 1]]
+        where = _segment(lobe, offset)
         peak = max(mags)
         if peak != lobe.peak:
-            errors.append(f"{where}: peak {peak}, want {lobe.peak}")
+            errors.append(f"{name}: peak value: {where} peaks at {lobe.sign * peak}, "
+                          f"want {lobe.value}")
             continue
         first = lobe.start + mags.index(peak)
         if first != lobe.peak_at:
-            errors.append(f"{where}: first peak at {first + offset}, want {lobe.peak_at + offset}")
+            errors.append(f"{name}: first peak: {where} first reaches {lobe.value} at "
+                          f"{first + offset}, want {lobe.peak_at + offset}")
         count = mags.count(peak)
         if lobe.flat is not None and count != lobe.flat:
-            errors.append(f"{where}: {count} samples at the peak, want flat {lobe.flat}")
+            errors.append(f"{name}: flat: {where} holds {lobe.value} at {count} samples, "
+                          f"want flat {lobe.flat}")
         if lobe.flat is None and count > 3:
-            errors.append(f"{where}: {count} samples at the peak, want at most 3")
-        if lobe.start not in shape.irregular and not _regular(mags, peak):
-            errors.append(f"{where}: does not rise to one plateau and fall back smoothly")
+            errors.append(f"{name}: at most 3 at the peak: {where} holds {lobe.value} at "
+                          f"{count} samples")
+        if lobe.start not in shape.irregular:
+            back = _step_back(mags, peak)
+            if back is not None:
+                errors.append(f"{name}: smooth rise and fall: {where} steps back at sample "
+                              f"{lobe.start + back + offset}")
+    for run in shape.holds:
+        where = f"held run {type(run)(run.start + offset, run.end + offset, run.pattern)}"
+        wrong = [i for i in range(run.start, run.end + 1) if samples[i] != run.value_at(i)]
+        if wrong:
+            errors.append(f"{name}: {where}: sample {wrong[0] + offset} is "
+                          f"{samples[wrong[0]]}, want {run.value_at(wrong[0])}")
+        for i in (run.start - 1, run.end + 1):
+            if 0 <= i < len(samples) and samples[i] == run.value_at(i):
+                errors.append(f"{name}: {where}: sample {i + offset} also holds {samples[i]}")
+    for pos, value in shape.values:
+        if samples[pos] != value:
+            what = ("first sample" if pos == 0 else
+                    "last sample" if pos == len(samples) - 1 else f"sample {pos + offset}")
+            errors.append(f"{name}: {what}: {samples[pos]}, want {value}")
     if shape.starts_with is not None:
         other, count = shape.starts_with
-        if list(samples[:count]) != resolve(other)[:count]:
-            errors.append(f"{shape.name}: first {count} samples are not the {other.name}'s")
-    for pos, value in shape.holds:
-        if samples[pos] != value:
-            errors.append(f"{shape.name}: sample {pos + offset} is {samples[pos]}, want {value}")
+        want = resolve(other)[:count]
+        wrong = [i for i in range(count) if samples[i] != want[i]]
+        if wrong:
+            errors.append(f"{name}: excerpt: its first {count} samples are not the "
+                          f"{other.name}'s (from sample {wrong[0] + offset})")
     return errors
 
 
@@ -81,32 +143,41 @@ def check_shape(shape: Shape, samples: Sequence[int], offset: int = 0,
                 resolve=_rendered) -> List[str]:
     samples = list(samples)
     if len(samples) != shape.length:
-        return [f"{shape.name}: {len(samples)} samples, want {shape.length}"]
-    errors = [f"{shape.name}: sample {i + offset} is {v}, outside -127..127"
+        return [f"{shape.name}: length: {len(samples)} samples, want {shape.length}"]
+    errors = [f"{shape.name}: range: sample {i + offset} is {v}, outside -127..127"
               for i, v in enumerate(samples) if not -127 <= v <= 127]
     if isinstance(shape, ExactShape):
         wrong = [i for i, (a, b) in enumerate(zip(samples, shape.samples())) if a != b]
         if wrong:
-            errors.append(f"{shape.name}: not exact from sample {wrong[0] + offset}")
+            errors.append(f"{shape.name}: exact: sample {wrong[0] + offset} is "
+                          f"{samples[wrong[0]]}, want {shape.samples()[wrong[0]]}")
     elif isinstance(shape, Composite):
         for at, part in shape.placed_parts():
             if isinstance(part, Shape):
                 piece = samples[at:at + part.length]
-                if piece != resolve(part):
-                    errors.append(f"{shape.name}: samples {at}-{at + part.length - 1} are not "
-                                  f"the {part.name}")
+                want = resolve(part)
+                wrong = [i for i, (a, b) in enumerate(zip(piece, want)) if a != b]
+                if wrong:
+                    errors.append(f"{shape.name}: composition: samples {at + offset}-"
+                                  f"{at + part.length - 1 + offset} are not the {part.name} "
+                                  f"(from sample {at + wrong[0] + offset})")
                 errors.extend(check_shape(part, piece, offset + at, resolve))
             elif isinstance(part, Zeros_):
-                if any(samples[at:at + part.count]):
-                    errors.append(f"{shape.name}: samples {at}-{at + part.count - 1} not all 0")
+                nonzero = [i for i in range(at, at + part.count) if samples[i]]
+                if nonzero:
+                    errors.append(f"{shape.name}: composition: samples {at + offset}-"
+                                  f"{at + part.count - 1 + offset} are not all 0 (sample "
+                                  f"{nonzero[0] + offset} is {samples[nonzero[0]]})")
             elif samples[at:at + len(part)] != list(part):
-                errors.append(f"{shape.name}: samples from {at} are not {list(part)}")
+                errors.append(f"{shape.name}: composition: samples from {at + offset} are "
+                              f"{samples[at:at + len(part)]}, want {list(part)}")
     elif isinstance(shape, LobeShape):
         errors.extend(check_lobes(shape, samples, offset, resolve))
         if isinstance(shape, DerivedShape):
             rule = shape.rule.apply(resolve(shape.base))
             far = [i for i, (a, b) in enumerate(zip(samples, rule)) if abs(a - b) > 1]
             if far:
-                errors.append(f"{shape.name}: more than one step from the {shape.rule.description}"
-                              f" at samples {far[:5]}")
+                errors.append(f"{shape.name}: gain rule: sample {far[0] + offset} is "
+                              f"{samples[far[0]]}, the {shape.rule.description} gives "
+                              f"{rule[far[0]]} ({len(far)} samples more than one step off)")
     return errors

@@ -102,26 +102,51 @@ _AT = re.compile(r"^(-?\d+) at (\d+)(?:-(\d+))?$")
 _ALTERNATING = re.compile(r"^(-?\d+) and (-?\d+) alternating over (\d+)-(\d+)$")
 
 
-def parse_pins(text: str) -> List[Tuple[int, int]]:
-    """Parses "v at i", "v at i-j" and "v and w alternating over i-j" into (position, value)."""
-    pins = []
+@dataclass(frozen=True)
+class Run:
+    """Samples start..end hold pattern, repeated ("-10 at 221-226": pattern (-10,))."""
+    start: int
+    end: int
+    pattern: Tuple[int, ...]
+
+    def value_at(self, pos: int) -> int:
+        return self.pattern[(pos - self.start) % len(self.pattern)]
+
+    def pins(self) -> List[Tuple[int, int]]:
+        return [(i, self.value_at(i)) for i in range(self.start, self.end + 1)]
+
+    def __str__(self) -> str:
+        if len(self.pattern) == 1:
+            span = f"{self.start}" if self.start == self.end else f"{self.start}-{self.end}"
+            return f"{self.pattern[0]} at {span}"
+        return f"{self.pattern[0]} and {self.pattern[1]} alternating over {self.start}-{self.end}"
+
+
+def parse_value_runs(text: str) -> List[Run]:
+    """Parses "v at i", "v at i-j" and "v and w alternating over i-j"."""
+    runs = []
     for raw in _plain(text or "").split(";"):
         item = " ".join(raw.split())
         if not item:
             continue
         m = _ALTERNATING.match(item)
         if m:
-            values = (int(m.group(1)), int(m.group(2)))
-            start, end = int(m.group(3)), int(m.group(4))
-            pins.extend((i, values[(i - start) % 2]) for i in range(start, end + 1))
+            runs.append(Run(int(m.group(3)), int(m.group(4)), (int(m.group(1)), int(m.group(2)))))
             continue
         m = _AT.match(item)
         if not m:
             raise ValueError(f"not a value run: {item!r}")
-        value, start = int(m.group(1)), int(m.group(2))
+        start = int(m.group(2))
         end = int(m.group(3)) if m.group(3) else start
-        pins.extend((i, value) for i in range(start, end + 1))
-    return pins
+        if end < start:
+            raise ValueError(f"run ends before it starts: {item!r}")
+        runs.append(Run(start, end, (int(m.group(1)),)))
+    return runs
+
+
+def parse_pins(text: str) -> List[Tuple[int, int]]:
+    """The same notation, as (position, value) for every sample it names."""
+    return [pin for run in parse_value_runs(text) for pin in run.pins()]
 
 
 _RUN = re.compile(r"^(-?\d+)(?:\.\.(-?\d+)(?:/(\d+))?)?(?:\*(\d+))?$")

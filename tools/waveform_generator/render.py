@@ -3,11 +3,12 @@
 Each lobe is drawn as a monotone cubic (Fritsch-Carlson) through its anchors: the zero line just
 outside both ends, its peak samples, and any samples a description holds or pins. Between two
 anchors the samples stay strictly between the anchors' values where the values leave room, so a
-lobe reaches its peak only at the samples meant to hold it and never steps back on the way.
+lobe reaches its peak, or a held value, only at the samples meant to hold it and never steps back
+on the way.
 """
 
 import math
-from typing import Dict, List
+from typing import AbstractSet, Dict, List
 
 
 def round_half_away(value: float) -> int:
@@ -39,8 +40,14 @@ def _hermite(x0, x1, y0, y1, m0, m1, x):
             (t3 - t2) * h * m1)
 
 
-def render_lobe(start: int, end: int, peak: int, anchors: Dict[int, int]) -> List[int]:
-    """Magnitudes of samples start..end; anchors maps sample -> magnitude (peak samples included)."""
+def render_lobe(start: int, end: int, peak: int, anchors: Dict[int, int],
+                exclusive: AbstractSet[int] = frozenset()) -> List[int]:
+    """Magnitudes of samples start..end; anchors maps sample -> magnitude (peak samples included).
+
+    The peak's value, and the value of each anchor in exclusive (a held run), is kept to the
+    anchors that give it: where the next anchor is only one step away, the samples between take
+    the other anchor's value.
+    """
     points = dict(anchors)
     points[start - 1] = 0
     points[end + 1] = 0
@@ -55,12 +62,15 @@ def render_lobe(start: int, end: int, peak: int, anchors: Dict[int, int]) -> Lis
             continue
         while xs[k + 1] < x:
             k += 1
-        lo, hi = sorted((points[xs[k]], points[xs[k + 1]]))
+        a, b = points[xs[k]], points[xs[k + 1]]
+        lo, hi = sorted((a, b))
         v = round_half_away(_hermite(xs[k], xs[k + 1], ys[k], ys[k + 1], m[k], m[k + 1], x))
         if hi - lo >= 2:
             v = min(max(v, lo + 1), hi - 1)
         elif hi - lo == 1:
-            v = lo if hi == peak else min(max(v, lo), hi)
+            kept_a = xs[k] in exclusive or a == peak
+            kept_b = xs[k + 1] in exclusive or b == peak
+            v = b if kept_a and not kept_b else a if kept_b and not kept_a else min(max(v, lo), hi)
         else:
             v = lo
         out.append(max(v, 1))

@@ -7,7 +7,7 @@ library against the same features (see checks.py).
 from fractions import Fraction
 from typing import Callable, Dict, Iterable, List, Optional, Sequence
 
-from .notation import Lobe, Zeros, parse_lobes, parse_pins, parse_runs
+from .notation import Lobe, Run, Zeros, parse_lobes, parse_pins, parse_runs, parse_value_runs
 from .render import render_lobe
 
 
@@ -27,28 +27,35 @@ class LobeShape(Shape):
     """A shape given lobe by lobe.
 
     lobes:     the binding lobe description.
-    holds:     binding sample values inside lobes (first/last samples, decays, shoulders).
+    holds:     binding runs inside lobes ("-10 at 221-226"): exactly those samples hold the value,
+               and the samples on either side do not (decays, shoulders, sags).
+    values:    binding single samples that are not runs (a jump where a gain steps down, where a
+               fall starts); first and last add the array's first and last samples.
     shaping:   our own choice of interior values: anchors for the drawing, not binding.
     irregular: start samples of lobes that are not a plain rise and fall (humps, sags, ripples).
     """
 
     def __init__(self, name: str, length: int, lobes: str, *, holds: str = "",
-                 first: Optional[int] = None, last: Optional[int] = None, shaping: str = "",
-                 irregular: Sequence[int] = (), starts_with: Optional[tuple] = None,
-                 gaps_are_zeros: bool = False):
+                 values: str = "", first: Optional[int] = None, last: Optional[int] = None,
+                 shaping: str = "", irregular: Sequence[int] = (),
+                 starts_with: Optional[tuple] = None, gaps_are_zeros: bool = False):
         self.name = name
         self.length = length
         self.segments = parse_lobes(lobes, length, gaps_are_zeros)
-        self.holds = parse_pins(holds)
+        self.holds: List[Run] = parse_value_runs(holds)
+        self.values = parse_pins(values)
         if first is not None:
-            self.holds.append((0, first))
+            self.values.append((0, first))
         if last is not None:
-            self.holds.append((length - 1, last))
+            self.values.append((length - 1, last))
         self.shaping = parse_pins(shaping)
         self.irregular = set(irregular)
         # (other shape, count): the first count samples are exactly the other shape's.
         self.starts_with = starts_with
         self._samples = None
+        for pos, _ in self.values + [p for run in self.holds for p in run.pins()]:
+            if not 0 <= pos < length:
+                raise ValueError(f"{name}: sample {pos} is outside the array")
 
     @property
     def lobes(self) -> List[Lobe]:
@@ -62,17 +69,23 @@ class LobeShape(Shape):
     def _render(self) -> List[int]:
         out = [0] * self.length
         anchors = dict(self.shaping)
-        anchors.update(self.holds)
+        anchors.update(self.values)
+        held = {}
+        for run in self.holds:
+            held.update(run.pins())
+        anchors.update(held)
         for lobe in self.lobes:
-            mine = {}
+            mine, exclusive = {}, set()
             for pos, value in anchors.items():
                 if lobe.start <= pos <= lobe.end:
                     if value == 0 or (value > 0) != (lobe.sign > 0):
                         raise ValueError(f"{self.name}: {value} at {pos} has the wrong sign")
                     mine[pos] = abs(value)
+                    if pos in held:
+                        exclusive.add(pos)
             for pos in range(lobe.peak_at, lobe.peak_at + (lobe.flat or 1)):
                 mine.setdefault(pos, lobe.peak)
-            magnitudes = render_lobe(lobe.start, lobe.end, lobe.peak, mine)
+            magnitudes = render_lobe(lobe.start, lobe.end, lobe.peak, mine, exclusive)
             out[lobe.start:lobe.end + 1] = [lobe.sign * v for v in magnitudes]
         return out
 

@@ -30,7 +30,7 @@ loud_click_burst = DerivedShape(
     "+127 at 34 (0–72, flat 30); zero 73; −127 at 83 (74–115, flat 23); "
     "+127 at 126 (116–155, flat 21); −122 at 170 (156–391)",
     # Its gain steps down only at 216.
-    holds="−18 at 215; −13 at 216", last=-2,
+    values="−18 at 215; −13 at 216", last=-2,
     starts_with=(loud_short_click_burst, 115))
 
 loud_chirp = DerivedShape(
@@ -38,7 +38,7 @@ loud_chirp = DerivedShape(
     "zero 0; +98 at 9 (1–18); zero 19; −98 at 28 (20–37); zero 38; +100 at 48 (39–58); zero 59; "
     "−100 at 69 (60–79); zero 80; +77 at 92 (81–104); zero 105; −77 at 117 (106–129); "
     "zeros 130–135",
-    holds="−65 at 74; −40 at 75",
+    values="−65 at 74; −40 at 75",
     # The rule gives 99 and 76 at the peaks of 66 and 65.
     adjust={48: +1, 69: -1, 92: +1, 117: -1})
 
@@ -54,7 +54,9 @@ loud_slow_swell = DerivedShape(
     "loud slow swell", fallback.slow_swell, gain,
     "zeros 0–3; +127 at 174 (4–395, flat 114); zeros 396–399",
     # Held at 127 over 174-288 but for 221, where the gain steps down.
-    holds="2 at 4; 127 at 174–220; 126 at 221; 127 at 222–288; 1 at 395",
+    holds="127 at 174–220; 126 at 221; 127 at 222–288",
+    # It rises from 2 at 4 and falls to 1 at 395.
+    values="2 at 4; 1 at 395",
     irregular=[4],
     # The rule gives 126 at 174-175 (84).
     adjust={174: +1, 175: +1})
@@ -64,7 +66,7 @@ loud_falling_ramp = DerivedShape(
     "+127 at 0 (0–49, flat 9); zero 50; −127 at 92 (51–149, flat 5); zeros 150–175",
     # Held at -127 over 92-96; where the gain steps down it jumps back to -111, dips again to
     # -118 at 100, and climbs back to 0.
-    holds="127 at 0–8; −127 at 92–96; −111 at 97; −118 at 100",
+    holds="127 at 0–8; −127 at 92–96", values="−111 at 97; −118 at 100",
     irregular=[51],
     # The rule gives 126 at 8 (84), -126 at 92 (-84) and -110 at 97 (-94).
     adjust={8: +1, 92: -1, 97: -1})
@@ -73,7 +75,7 @@ loud_low_bump = DerivedShape(
     "loud low bump", fallback.low_bump, gain,
     "zeros 0–4; +88 at 48 (5–94, flat 4); zeros 95–111",
     # The gain steps down at 62, from 69 to 51.
-    holds="69 at 61; 51 at 62",
+    values="69 at 61; 51 at 62",
     # The rule gives 87 at the peak of 58, and 52 at 62 (44).
     adjust={48: +1, 49: +1, 50: +1, 51: +1, 62: -1})
 
@@ -89,7 +91,7 @@ pop_swing = LobeShape(
     "+40 at 42 (0–64, flat 7); zero 65; −85 at 92 (66–115); +127 at 234 (116–315, flat 7)",
     # The last lobe has two humps, and its last twenty samples fall from 16 to 1 without
     # returning to zero.
-    holds="124 at 144–148; 29 at 188–190; 127 at 234–240; 16 at 296; 1 at 315",
+    holds="124 at 144–148; 29 at 188–190; 127 at 234–240", values="16 at 296; 1 at 315",
     irregular=[116])
 
 five_swells = LobeShape(

@@ -20,7 +20,7 @@ soft_swing = LobeShape(
     "zeros 324–329; +53 at 403 (330–521, flat 14); zeros 522–532; −11 at 554 (533–659, flat 23); "
     "zeros 660–802",
     # After its flat peak the last lobe decays with a ripple, then fades to -1.
-    holds="−9 and −8 alternating over 577–602; −1 at 659",
+    holds="−11 at 554–576; −9 and −8 alternating over 577–602", values="−1 at 659",
     irregular=[533])
 
 soft_spin = LobeShape(
