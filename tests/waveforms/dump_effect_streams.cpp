@@ -1,9 +1,12 @@
 // Prints every record the library serves under each profile, as JSON lines, for the waveform
-// conformance test. It goes through get_effect_stream, as the vibrator service does.
+// conformance test. It goes through get_effect_stream, as the vibrator service does. The first
+// line names the library file the loader chose and where it is mapped, so that a test can check
+// which copy it examined and find an array in the file.
 //
 // usage: dump_effect_streams [PROFILE...]   ("-" leaves the property unset; it must come first,
 //                                            since the host property store cannot unset a value)
 
+#include <dlfcn.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
@@ -15,6 +18,21 @@
 #include "effect_stream.h"
 
 namespace {
+
+// Prints text as a JSON string (the library's path may hold any byte but NUL).
+void print_json_string(const char* text) {
+    putchar('"');
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
+        if (*c == '"' || *c == '\\') {
+            printf("\\%c", *c);
+        } else if (*c < 0x20) {
+            printf("\\u%04x", *c);
+        } else {
+            putchar(*c);
+        }
+    }
+    putchar('"');
+}
 
 void dump_record(const char* profile, uint32_t number) {
     const effect_stream* record = get_effect_stream(number);
@@ -38,6 +56,11 @@ void dump_record(const char* profile, uint32_t number) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    Dl_info library{};
+    if (dladdr(reinterpret_cast<const void*>(&get_effect_stream), &library) == 0) return 1;
+    printf("{\"library\": ");
+    print_json_string(library.dli_fname);
+    printf(", \"base\": \"%p\"}\n", library.dli_fbase);
     for (int arg = 1; arg < argc; ++arg) {
         const char* profile = argv[arg];
         if (strcmp(profile, "-") != 0) {
