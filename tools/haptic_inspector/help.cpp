@@ -15,6 +15,7 @@ commands:
   show      one record: its facts, a plot in the terminal and its lobes
   export    one WAV or CSV file per record
   plot      a gallery image (PNG or SVG) of the records of one set or of all five
+  diff      what two libraries serve, compared record by record
   help      this text, or a command's (haptic_inspector help COMMAND)
 
 options of every command:
@@ -26,7 +27,7 @@ The profile (--profile P) is set in this process's property store before the lib
 asked; without it the property is unset, and the library's default applies.
 
 exit status: 0 done, 1 no record for the number, 2 usage error, 3 library cannot be loaded
-or lacks get_effect_stream, 4 output cannot be written.
+or lacks get_effect_stream, 4 output cannot be written; diff: 0 same, 1 different.
 )";
 
 constexpr char list_help[] =
@@ -85,6 +86,28 @@ into 1240 x 2500.
   --all        all five sets
 )";
 
+constexpr char diff_help[] =
+        R"(usage: haptic_inspector diff LIBRARY_A LIBRARY_B [--profile P | --all]
+                             [--plot FILE.png|FILE.svg]
+
+Compares what two libraries serve, record by record. Each library is loaded in a process of
+its own, so two files with one soname are both really read, and each must define
+get_effect_stream itself. For every record that differs it gives the set, number and name,
+the sample counts A -> B, how many samples differ (first and last index), the largest
+|delta| and where, peak and RMS A -> B, the lobes added, removed, moved or changed (as show
+gives them), records that only one library has, and changes of sharing: the other records,
+among the sets compared, that return the same array. A last line counts the records that
+differ.
+
+  --profile P  compare the set that profile P selects (default: the profile unset)
+  --all        compare all five sets
+  --plot FILE  also draw each changed record with A and B overlaid, the differing samples
+               shaded (PNG or SVG by the extension)
+
+Exits with 0 when the two serve the same records, 1 when they differ, 3 when a library
+cannot be loaded.
+)";
+
 }  // namespace
 
 std::string help_text(const std::string& command) {
@@ -92,6 +115,7 @@ std::string help_text(const std::string& command) {
     if (command == "show") return show_help;
     if (command == "export") return export_help;
     if (command == "plot") return plot_help;
+    if (command == "diff") return diff_help;
     std::string text = program_help;
     const std::string mark = "%LIBRARY%";
     text.replace(text.find(mark), mark.size(), HAPTIC_DEFAULT_LIBRARY);
