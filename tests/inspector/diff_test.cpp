@@ -2,8 +2,8 @@
 // a missing record, a sharing change), all with one soname: every line it prints, its exit
 // status, its refusals, and the image of the changed records.
 #include <fcntl.h>
-#include <stdlib.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,6 +269,17 @@ TEST(diff, plot_marks_the_changed_range) {
     for (int x : {340, 420, 500}) EXPECT_EQ(pixel(x, y), (rgb{255, 214, 214})) << "x " << x;
     for (int x : {100, 700, 1100}) EXPECT_EQ(pixel(x, y), (rgb{247, 247, 247})) << "x " << x;
     cairo_surface_destroy(image);
+}
+
+// The comparison is printed before the image is drawn; a failed image is still a failure.
+TEST(diff, plot_that_cannot_be_written) {
+    scratch_folder dir;
+    const std::string out = dir.path() + "/missing/changes.svg";
+    const run_result run = run_inspector({"diff", base, one_sample, "--plot", out});
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.err, "haptic_inspector: cannot write " + out + ": No such file or directory\n");
+    EXPECT_EQ(lines_of(run.out).back(),
+              "  lobes:    moved   +40 at 3 (0-6, flat 1) -> +45 at 2 (0-6, flat 1)");
 }
 
 }  // namespace

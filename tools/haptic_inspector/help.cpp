@@ -27,7 +27,7 @@ The profile (--profile P) is set in this process's property store before the lib
 asked; without it the property is unset, and the library's default applies.
 
 exit status: 0 done, 1 no record for the number, 2 usage error, 3 library cannot be loaded
-or lacks get_effect_stream, 4 output cannot be written; diff: 0 same, 1 different.
+or lacks get_effect_stream, 4 output cannot be written.
 )";
 
 constexpr char list_help[] =
@@ -90,22 +90,24 @@ constexpr char diff_help[] =
         R"(usage: haptic_inspector diff LIBRARY_A LIBRARY_B [--profile P | --all]
                              [--plot FILE.png|FILE.svg]
 
-Compares what two libraries serve, record by record. Each library is loaded in a process of
-its own, so two files with one soname are both really read, and each must define
-get_effect_stream itself. For every record that differs it gives the set, number and name,
-the sample counts A -> B, how many samples differ (first and last index), the largest
-|delta| and where, peak and RMS A -> B, the lobes added, removed, moved or changed (as show
-gives them), records that only one library has, and changes of sharing: the other records,
-among the sets compared, that return the same array. A last line counts the records that
-differ.
+Compares what two libraries serve, record by record. Each library is loaded in
+a process of its own, so two files with one soname are both really read, and
+each must define get_effect_stream itself. For each record that differs: the
+set, number and name; the sample counts, A -> B; how many samples differ, the
+first and last, and the largest |delta| and where; peak and RMS, A -> B; the
+lobes added, removed, moved or changed (as show gives them); and changes of
+sharing, the other records among the sets compared that return the same
+array. Records that one library lacks get one line. The last line counts the
+records that differ.
 
-  --profile P  compare the set that profile P selects (default: the profile unset)
+  --profile P  compare the set that P selects (default: the profile unset)
   --all        compare all five sets
-  --plot FILE  also draw each changed record with A and B overlaid, the differing samples
-               shaded (PNG or SVG by the extension)
+  --plot FILE  also draw each changed record, A and B overlaid and the samples
+               that differ shaded (PNG or SVG, by the extension)
 
-Exits with 0 when the two serve the same records, 1 when they differ, 3 when a library
-cannot be loaded.
+Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
+usage error, 3 when a library cannot be loaded, 4 when the image cannot be
+written.
 )";
 
 }  // namespace
