@@ -167,6 +167,31 @@ TEST(diff, compares_two_files_that_share_a_soname) {
     EXPECT_EQ(run.out, joined(want));
 }
 
+// Across the five sets each record shares with its copies in the others: a long list, which
+// wraps under its first item at 80 columns.
+TEST(diff, sharing_across_sets_wraps_at_80_columns) {
+    const run_result run = run_inspector({"diff", base, unshared, "--all"});
+    EXPECT_EQ(run.status, differ) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    const std::vector<std::string> first_block = {
+            "fallback 0 click",
+            "  samples:  10 -> 10",
+            "  differ:   none",
+            "  peak:     5 -> 5",
+            "  rms:      3.0 -> 3.0",
+            "  shared:   A: 2, velkdef:0, velkdef:2, velksoft:0, velksoft:2, crisp:0,",
+            "               crisp:2, gentle:0, gentle:2",
+            "            B: velkdef:0, velksoft:0, crisp:0, gentle:0",
+            "",
+    };
+    ASSERT_GE(lines.size(), 3 + first_block.size());
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 3 + first_block.size()),
+              first_block);
+    EXPECT_EQ(lines.back(), "10 of 20 records differ");
+    // All but the two paths, which are as long as they are.
+    for (size_t i = 2; i < lines.size(); ++i) EXPECT_LE(lines[i].size(), 80u) << lines[i];
+}
+
 // The real library against itself: every record of all five sets compared, none differs.
 TEST(diff, the_built_library_against_itself) {
     const run_result run = run_inspector({"diff", LIBRARY_PATH, LIBRARY_PATH, "--all"});
