@@ -20,6 +20,7 @@ const std::vector<command_syntax> commands = {
         {"show", {"--profile"}, 1},
         {"export", {"--format", "--out", "--profile", "--all"}, 0},
         {"plot", {"--out", "--profile", "--all"}, 0},
+        {"diff", {"--profile", "--all", "--plot"}, 2},
         {"help", {}, 1},
 };
 
@@ -64,7 +65,11 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                 *error = "option " + name + " needs a value";
                 return false;
             }
-            if (name == "--library") opts->library = value;
+            if (name == "--library") {
+                opts->library = value;
+                opts->library_given = true;
+            }
+            if (name == "--plot") opts->plot = value;
             if (name == "--profile") opts->profile = value;
             if (name == "--format") opts->format = value;
             if (name == "--out") opts->out = value;

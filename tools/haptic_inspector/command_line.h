@@ -16,6 +16,8 @@ struct options {
     bool all = false;
     std::optional<std::string> format;
     std::optional<std::string> out;
+    std::optional<std::string> plot;
+    bool library_given = false;
     std::vector<std::string> operands;
     bool help = false;
 };

@@ -10,6 +10,8 @@ int run_list(const effect_library& library, const options& opts);
 int run_show(const effect_library& library, const options& opts, uint32_t number);
 int run_export(const effect_library& library, const options& opts);
 int run_plot(const effect_library& library, const options& opts);
+// Loads its two operands itself, each in a process of its own.
+int run_diff(const options& opts);
 
 // Whether path names an image plot can write (.png or .svg, in any case).
 bool is_plot_file(const std::string& path);

@@ -15,6 +15,7 @@ commands:
   show      one record: its facts, a plot in the terminal and its lobes
   export    one WAV or CSV file per record
   plot      a gallery image (PNG or SVG) of the records of one set or of all five
+  diff      what two libraries serve, compared record by record
   help      this text, or a command's (haptic_inspector help COMMAND)
 
 options of every command:
@@ -85,6 +86,30 @@ into 1240 x 2500.
   --all        all five sets
 )";
 
+constexpr char diff_help[] =
+        R"(usage: haptic_inspector diff LIBRARY_A LIBRARY_B [--profile P | --all]
+                             [--plot FILE.png|FILE.svg]
+
+Compares what two libraries serve, record by record. Each library is loaded in
+a process of its own, so two files with one soname are both really read, and
+each must define get_effect_stream itself. For each record that differs: the
+set, number and name; the sample counts, A -> B; how many samples differ, the
+first and last, and the largest |delta| and where; peak and RMS, A -> B; the
+lobes added, removed, moved or changed (as show gives them); and changes of
+sharing, the other records among the sets compared that return the same
+array. Records that one library lacks get one line. The last line counts the
+records that differ.
+
+  --profile P  compare the set that P selects (default: the profile unset)
+  --all        compare all five sets
+  --plot FILE  also draw each changed record, A and B overlaid and the samples
+               that differ shaded (PNG or SVG, by the extension)
+
+Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
+usage error, 3 when a library cannot be loaded, 4 when the image cannot be
+written.
+)";
+
 }  // namespace
 
 std::string help_text(const std::string& command) {
@@ -92,6 +117,7 @@ std::string help_text(const std::string& command) {
     if (command == "show") return show_help;
     if (command == "export") return export_help;
     if (command == "plot") return plot_help;
+    if (command == "diff") return diff_help;
     std::string text = program_help;
     const std::string mark = "%LIBRARY%";
     text.replace(text.find(mark), mark.size(), HAPTIC_DEFAULT_LIBRARY);

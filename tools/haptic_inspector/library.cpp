@@ -1,6 +1,11 @@
 #include "library.h"
 
 #include <dlfcn.h>
+#include <errno.h>
+#include <string.h>
+#include <sys/stat.h>
+
+#include "loaded_file.h"
 
 namespace inspector {
 
@@ -22,7 +27,13 @@ bool effect_library::open(const std::string& path, std::string* error) {
         *error = "library " + path + " has no symbol get_effect_stream";
         return false;
     }
-    return true;
+    // Taken after the load, so a missing file gets the loader's own message.
+    struct stat named;
+    if (stat(path_.c_str(), &named) != 0) {
+        *error = "cannot load library " + path + ": " + strerror(errno);
+        return false;
+    }
+    return check_loaded_file(path, named, handle_, reinterpret_cast<void*>(get_), error);
 }
 
 effect_library::~effect_library() {

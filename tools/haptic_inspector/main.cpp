@@ -1,5 +1,5 @@
-// haptic_inspector: lists, shows, exports and plots the waveforms that a haptic effect library
-// serves, loading it and calling it as the vibrator service does.
+// haptic_inspector: lists, shows, exports, plots and compares the waveforms that a haptic effect
+// library serves, loading it and calling it as the vibrator service does.
 
 #include <stdio.h>
 
@@ -44,6 +44,20 @@ bool check_usage(const options& opts, uint32_t* number, std::string* error) {
             return false;
         }
     }
+    if (opts.command == "diff") {
+        if (opts.operands.size() != 2) {
+            *error = "diff needs two libraries, A and B";
+            return false;
+        }
+        if (opts.library_given) {
+            *error = "diff takes its two libraries as operands, not --library";
+            return false;
+        }
+        if (opts.plot && !is_plot_file(*opts.plot)) {
+            *error = "unknown image format for '" + *opts.plot + "' (name a .png or .svg file)";
+            return false;
+        }
+    }
     if (opts.command == "export" || opts.command == "plot") {
         if (!opts.out || opts.out->empty()) {
             *error = opts.command + " needs --out";
@@ -76,6 +90,8 @@ int run(int argc, char** argv) {
 
     uint32_t number = 0;
     if (!check_usage(opts, &number, &error)) return fail(exit_usage, error);
+
+    if (opts.command == "diff") return run_diff(opts);
 
     effect_library library;
     if (!library.open(opts.library, &error)) return fail(exit_library, error);

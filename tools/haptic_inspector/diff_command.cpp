@@ -1,0 +1,171 @@
+#include <stdio.h>
+
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "diff_plot.h"
+#include "exit_codes.h"
+#include "load_apart.h"
+#include "record_diff.h"
+#include "records.h"
+#include "terminal_plot.h"
+
+namespace inspector {
+
+namespace {
+
+constexpr char indent[] = "            ";  // where the values of a record's lines start
+
+std::string figure(double value) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.1f", value);
+    return text;
+}
+
+std::string change(const std::string& a, const std::string& b) {
+    return a + " -> " + b;
+}
+
+std::string plural(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// A lobe change on one line, or on two when it would not fit in columns.
+void print_lobe(const lobe_change& c, bool first, int columns) {
+    static const char* const labels[] = {"removed ", "added   ", "moved   ", "changed "};
+    const std::string lead = std::string(first ? "  lobes:    " : indent) + labels[c.what];
+    if (c.what == lobe_change::removed || c.what == lobe_change::added) {
+        printf("%s%s\n", lead.c_str(), (c.what == lobe_change::removed ? c.a : c.b).c_str());
+        return;
+    }
+    const std::string line = lead + change(c.a, c.b);
+    if (static_cast<int>(line.size()) <= columns) {
+        printf("%s\n", line.c_str());
+        return;
+    }
+    printf("%s%s\n%*s-> %s\n", lead.c_str(), c.a.c_str(), static_cast<int>(lead.size()) - 3, "",
+           c.b.c_str());
+}
+
+// "A: 2, crisp:5", continued under its first item where it would pass columns.
+void print_sharing(const char* side, const std::vector<std::string>& others, bool first,
+                   int columns) {
+    std::string line = std::string(first ? "  shared:   " : indent) + side + ": ";
+    const size_t hang = line.size();
+    if (others.empty()) line += "-";
+    for (size_t i = 0; i < others.size(); ++i) {
+        const std::string item = others[i] + (i + 1 < others.size() ? "," : "");
+        if (line.size() > hang && static_cast<int>(line.size() + 1 + item.size()) > columns) {
+            printf("%s\n", line.c_str());
+            line = std::string(hang, ' ');
+        } else if (line.size() > hang) {
+            line += ' ';
+        }
+        line += item;
+    }
+    printf("%s\n", line.c_str());
+}
+
+void print_record(const record_diff& d, int columns) {
+    const std::string head = d.set + " " + format_number(d.number) + " " + platform_name(d.number);
+    if (!d.in_a || !d.in_b) {
+        printf("%s: only in %s (%s)\n", head.c_str(), d.in_a ? "A" : "B",
+               plural(d.in_a ? d.count_a : d.count_b, "sample", "samples").c_str());
+        return;
+    }
+    printf("%s\n", head.c_str());
+    std::string counts = change(std::to_string(d.count_a), std::to_string(d.count_b));
+    if (d.count_a != d.count_b) {
+        const long more = static_cast<long>(d.count_b) - static_cast<long>(d.count_a);
+        counts += " (" + std::string(more > 0 ? "+" : "") + std::to_string(more) + ")";
+    }
+    printf("  samples:  %s\n", counts.c_str());
+    if (d.differing == 0) {
+        printf("  differ:   none\n");
+    } else if (d.differing == 1) {
+        printf("  differ:   1 sample, at %zu\n", d.first);
+    } else {
+        printf("  differ:   %s, first %zu, last %zu\n",
+               plural(d.differing, "sample", "samples").c_str(), d.first, d.last);
+    }
+    if (d.largest != 0) {
+        printf("  largest:  |delta| %d at %zu (%d -> %d)\n", d.largest, d.largest_at, d.largest_a,
+               d.largest_b);
+    }
+    printf("  peak:     %s\n", change(std::to_string(d.peak_a), std::to_string(d.peak_b)).c_str());
+    printf("  rms:      %s\n", change(figure(d.rms_a), figure(d.rms_b)).c_str());
+    if (d.rate_a != d.rate_b) printf("  rate:     %u -> %u Hz\n", d.rate_a, d.rate_b);
+    if (d.id_a != d.id_b) printf("  id:       %u -> %u\n", d.id_a, d.id_b);
+    for (size_t i = 0; i < d.lobes.size(); ++i) print_lobe(d.lobes[i], i == 0, columns);
+    if (d.shared_a != d.shared_b) {
+        print_sharing("A", d.shared_a, true, columns);
+        print_sharing("B", d.shared_b, false, columns);
+    }
+}
+
+// Whether a and b hold the same sets and numbers, so records can be paired by position.
+bool same_layout(const served_library& a, const served_library& b) {
+    if (a.sets.size() != b.sets.size()) return false;
+    for (size_t s = 0; s < a.sets.size(); ++s) {
+        if (a.sets[s].name != b.sets[s].name && a.sets.size() > 1) return false;
+        if (a.sets[s].records.size() != b.sets[s].records.size()) return false;
+        for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
+            if (a.sets[s].records[i].number != b.sets[s].records[i].number) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_diff(const options& opts) {
+    served_library a, b;
+    std::string error;
+    if (!load_apart(opts.operands[0], opts.profile, opts.all, &a, &error) ||
+        !load_apart(opts.operands[1], opts.profile, opts.all, &b, &error)) {
+        return fail(exit_library, error);
+    }
+    if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
+
+    printf("A: %s\nB: %s\n", a.path.c_str(), b.path.c_str());
+    if (!opts.all) {
+        const std::string& da = a.sets[0].description;
+        const std::string& db = b.sets[0].description;
+        if (da == db) {
+            printf("set: %s\n", da.c_str());
+        } else {
+            printf("set A: %s\nset B: %s\n", da.c_str(), db.c_str());
+        }
+    }
+    const int columns = terminal_columns();
+    std::vector<record_diff> changes;
+    size_t compared = 0;
+    bool after_block = true;  // a blank line sets off each block, and a run of one-liners
+    for (size_t s = 0; s < a.sets.size(); ++s) {
+        for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
+            const record_diff d = compare_record(a, b, s, i);
+            if (d.in_a || d.in_b) ++compared;
+            if (!d.differs()) continue;
+            const bool block = d.in_a && d.in_b;
+            if (block || after_block) printf("\n");
+            after_block = block;
+            print_record(d, columns);
+            changes.push_back(d);
+        }
+    }
+    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error)) {
+        return fail(exit_output, error);
+    }
+    printf("\n");
+    if (opts.plot) {
+        printf("wrote %s (%d x %d, %s)\n", opts.plot->c_str(), diff_plot_width,
+               diff_plot_height(changes.size()),
+               plural(changes.size(), "record", "records").c_str());
+    }
+    printf("%zu of %s %s\n", changes.size(), plural(compared, "record", "records").c_str(),
+           changes.size() == 1 ? "differs" : "differ");
+    return changes.empty() ? exit_ok : exit_differ;
+}
+
+}  // namespace inspector

@@ -1,0 +1,165 @@
+#include "diff_plot.h"
+
+#include <algorithm>
+
+#include <cairo.h>
+
+#include "image_file.h"
+#include "records.h"
+
+namespace inspector {
+
+namespace {
+
+constexpr double margin = 20;
+constexpr double header = 76;  // title and the two legend lines
+constexpr double row = 200;    // one record: caption and panel
+constexpr double caption = 22;
+constexpr double panel_height = 164;
+constexpr double full_scale = 127;
+
+struct colour {
+    double r, g, b;
+};
+constexpr colour colour_a = {0.1, 0.25, 0.6};
+constexpr colour colour_b = {0.85, 0.4, 0.0};
+constexpr colour colour_changed = {1.0, 0.84, 0.84};
+
+struct box {
+    double x, y, width, height;
+};
+
+void set_colour(cairo_t* cr, const colour& c, double alpha = 1) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void set_grey(cairo_t* cr, double level) {
+    cairo_set_source_rgb(cr, level, level, level);
+}
+
+// Samples on a shared x scale of `span` samples across the panel. Where a pixel column holds
+// more than two samples, the line covers their range, lowest to highest.
+void draw_samples(cairo_t* cr, const std::vector<int8_t>& samples, size_t span, const box& panel,
+                  const colour& c, double alpha) {
+    if (samples.empty() || span == 0) return;
+    const double mid = panel.y + panel.height / 2;
+    const double scale = panel.height / 2 / full_scale;
+    auto y_of = [&](int value) { return mid - value * scale; };
+    const double step = span > 1 ? panel.width / (span - 1) : 0;
+    const size_t pixels = static_cast<size_t>(panel.width);
+    cairo_new_path(cr);
+    if (span <= 2 * pixels) {
+        for (size_t i = 0; i < samples.size(); ++i) {
+            cairo_line_to(cr, panel.x + i * step, y_of(samples[i]));
+        }
+    } else {
+        for (size_t col = 0; col < pixels; ++col) {
+            const size_t begin = col * span / pixels;
+            const size_t end = std::min(samples.size(), (col + 1) * span / pixels);
+            if (begin >= end) break;
+            const auto [low, high] =
+                    std::minmax_element(samples.begin() + begin, samples.begin() + end);
+            const double x = panel.x + col + 0.5;
+            cairo_line_to(cr, x, y_of(col % 2 ? *low : *high));
+            cairo_line_to(cr, x, y_of(col % 2 ? *high : *low));
+        }
+    }
+    set_colour(cr, c, alpha);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+std::string caption_of(const record_diff& d) {
+    std::string text = d.set + " " + format_number(d.number) + " " + platform_name(d.number);
+    if (!d.in_b) return text + ": only in A";
+    if (!d.in_a) return text + ": only in B";
+    text += ": " + std::to_string(d.count_a) + " -> " + std::to_string(d.count_b) + " samples";
+    if (d.differing != 0) {
+        text += ", " + std::to_string(d.differing) + " differ";
+    } else if (d.shared_a != d.shared_b) {
+        text += ", same samples, sharing changed";
+    }
+    return text;
+}
+
+void draw_record(cairo_t* cr, const served_library& a, const served_library& b,
+                 const record_diff& d, double top) {
+    set_grey(cr, 0.1);
+    cairo_set_font_size(cr, 13);
+    cairo_move_to(cr, margin, top + 15);
+    cairo_show_text(cr, caption_of(d).c_str());
+
+    const box panel{margin, top + caption, diff_plot_width - 2 * margin, panel_height};
+    set_grey(cr, 0.97);
+    cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
+    cairo_fill(cr);
+
+    const std::vector<int8_t>& sa = a.sets[d.set_index].records[d.record_index].samples;
+    const std::vector<int8_t>& sb = b.sets[d.set_index].records[d.record_index].samples;
+    const size_t span = std::max(d.in_a ? sa.size() : 0, d.in_b ? sb.size() : 0);
+    // The changed ranges, at least a pixel wide so a one-sample change shows.
+    if (span > 0) {
+        const double step = span > 1 ? panel.width / (span - 1) : panel.width;
+        set_colour(cr, colour_changed);
+        for (const auto& [first, last] : d.ranges) {
+            const double x0 = panel.x + first * step - step / 2;
+            const double x1 = panel.x + last * step + step / 2;
+            const double left = std::max(panel.x, x0), right = std::min(panel.x + panel.width, x1);
+            cairo_rectangle(cr, left, panel.y, std::max(1.0, right - left), panel.height);
+        }
+        cairo_fill(cr);
+    }
+    set_grey(cr, 0.75);
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
+    cairo_stroke(cr);
+    set_grey(cr, 0.55);
+    cairo_move_to(cr, panel.x, panel.y + panel.height / 2);
+    cairo_line_to(cr, panel.x + panel.width, panel.y + panel.height / 2);
+    cairo_stroke(cr);
+
+    if (d.in_a) draw_samples(cr, sa, span, panel, colour_a, 1);
+    // B on top, a little transparent, so where they agree A still shows through.
+    if (d.in_b) draw_samples(cr, sb, span, panel, colour_b, 0.8);
+}
+
+void draw_legend(cairo_t* cr, double y, const colour& c, const std::string& text) {
+    set_colour(cr, c);
+    cairo_set_line_width(cr, 3);
+    cairo_move_to(cr, margin, y - 4);
+    cairo_line_to(cr, margin + 24, y - 4);
+    cairo_stroke(cr);
+    set_grey(cr, 0.1);
+    cairo_move_to(cr, margin + 32, y);
+    cairo_show_text(cr, text.c_str());
+}
+
+}  // namespace
+
+int diff_plot_height(size_t changes) {
+    return static_cast<int>(header + std::max<size_t>(changes, 1) * row);
+}
+
+bool write_diff_plot(const std::string& path, const served_library& a, const served_library& b,
+                     const std::vector<record_diff>& changes, std::string* error) {
+    auto draw = [&](cairo_t* cr) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        set_grey(cr, 0);
+        cairo_set_font_size(cr, 18);
+        cairo_move_to(cr, margin, 28);
+        const std::string title = changes.empty() ? "A and B serve the same records"
+                                                  : "changed records, ranges that differ shaded";
+        cairo_show_text(cr, title.c_str());
+        cairo_set_font_size(cr, 12);
+        draw_legend(cr, 50, colour_a, "A: " + a.path);
+        draw_legend(cr, 68, colour_b, "B: " + b.path);
+        for (size_t i = 0; i < changes.size(); ++i) {
+            draw_record(cr, a, b, changes[i], header + i * row);
+        }
+    };
+    return write_image(path, diff_plot_width, diff_plot_height(changes.size()), draw, error);
+}
+
+}  // namespace inspector
