@@ -100,9 +100,8 @@ bool export_set(const effect_library& library, const options& opts, const served
         } else if (format == "csv") {
             ok = write_text(path, csv_of(*rec.stream), error);
         } else {
-            nlohmann::json out = record_json(rec, set, others, true);
-            out["library"] = library.path();
-            out["set"] = set_json(set);
+            nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
+            out.update(record_json(rec, set, others, true));
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;

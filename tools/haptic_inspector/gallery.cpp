@@ -4,6 +4,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "samples.h"
 
@@ -36,22 +37,65 @@ void set_grey(cairo_t* cr, double level) {
     cairo_set_source_rgb(cr, level, level, level);
 }
 
-// text, cut at its end with an ellipsis until it fits width at the current font.
-std::string fitted(cairo_t* cr, const std::string& text, double width) {
+// Length of the valid UTF-8 sequence at text[at], or 0 when none starts there.
+size_t sequence_length(const std::string& text, size_t at) {
+    const unsigned char lead = text[at];
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xe  ? 3
+                          : (lead >> 3) == 0x1e ? 4
+                                                : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// cairo draws UTF-8 only and fails the whole image on anything else: a byte that is not
+// part of a valid sequence (a profile value may hold any) is written as \xNN.
+std::string drawable(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = sequence_length(text, at);
+        if (length == 0) {
+            char escape[8];
+            snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(text[at]));
+            out += escape;
+            ++at;
+        } else {
+            out.append(text, at, length);
+            at += length;
+        }
+    }
+    return out;
+}
+
+// text made drawable and cut at its end with an ellipsis until it fits width.
+std::string fitted(cairo_t* cr, const std::string& raw, double width) {
+    const std::string text = drawable(raw);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
     if (extents.x_advance <= width) return text;
     const std::string ellipsis = "\u2026";
-    size_t keep = text.size();
-    while (keep > 0) {
-        --keep;
-        // Never split a UTF-8 sequence.
-        while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xc0) == 0x80) --keep;
-        const std::string candidate = text.substr(0, keep) + ellipsis;
-        cairo_text_extents(cr, candidate.c_str(), &extents);
-        if (extents.x_advance <= width) return candidate;
+    // Cut only between characters; the longest prefix that fits is found by halving, as a
+    // title may be thousands of bytes.
+    std::vector<size_t> cuts = {0};
+    for (size_t at = 0; at < text.size();) {
+        at += sequence_length(text, at);
+        cuts.push_back(at);
     }
-    return ellipsis;
+    size_t low = 0, high = cuts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        cairo_text_extents(cr, (text.substr(0, cuts[mid]) + ellipsis).c_str(), &extents);
+        if (extents.x_advance <= width) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return text.substr(0, cuts[low]) + ellipsis;
 }
 
 // A round step (1, 2 or 5 times a power of ten) that gives about four ticks over ms.

@@ -8,12 +8,13 @@ namespace inspector {
 
 namespace {
 
-nlohmann::json references_json(const std::vector<reference>& references,
-                               const served_set& current) {
-    nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json references_json(const std::vector<reference>& references,
+                                       const served_set& current) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const reference& ref : references) {
         const std::string& set = ref.set.empty() ? current.name : ref.set;
-        list.push_back({{"set", set.empty() ? nlohmann::json(nullptr) : nlohmann::json(set)},
+        list.push_back({{"set", set.empty() ? nlohmann::ordered_json(nullptr)
+                                            : nlohmann::ordered_json(set)},
                         {"number", ref.number}});
     }
     return list;
@@ -21,14 +22,16 @@ nlohmann::json references_json(const std::vector<reference>& references,
 
 }  // namespace
 
-nlohmann::json set_json(const served_set& set) {
-    return {{"name", set.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(set.name)},
+nlohmann::ordered_json set_json(const served_set& set) {
+    return {{"name",
+             set.name.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(set.name)},
             {"description", set.description}};
 }
 
-nlohmann::json record_json(const record& rec, const served_set& current,
-                           const std::vector<const served_set*>& others, bool with_samples) {
-    nlohmann::json out = {
+nlohmann::ordered_json record_json(const record& rec, const served_set& current,
+                                   const std::vector<const served_set*>& others,
+                                   bool with_samples) {
+    nlohmann::ordered_json out = {
             {"number", rec.number},
             {"number_text", format_number(rec.number)},
             {"family", family_name(rec.number)},
@@ -46,12 +49,12 @@ nlohmann::json record_json(const record& rec, const served_set& current,
     out["duration_ms"] = duration_ms(stream);
     out["peak"] = peak_magnitude(stream);
     out["rms"] = rms(stream);
-    out["dominant_hz"] = freq.dominant_hz ? nlohmann::json(*freq.dominant_hz) : nullptr;
+    out["dominant_hz"] = freq.dominant_hz ? nlohmann::ordered_json(*freq.dominant_hz) : nullptr;
     out["same_array_as"] = references_json(shares.same_array, current);
     out["same_samples_as"] = references_json(shares.same_samples, current);
     if (!with_samples) return out;
     out["samples"] = std::vector<int>(stream.samples, stream.samples + stream.sample_count);
-    nlohmann::json lobes = nlohmann::json::array();
+    nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
     for (const lobe& l : lobes_of(stream)) {
         lobes.push_back({{"sign", l.sign},
                          {"first", l.first},
@@ -61,7 +64,7 @@ nlohmann::json record_json(const record& rec, const served_set& current,
                          {"flat", l.flat}});
     }
     out["lobes"] = lobes;
-    nlohmann::json bands = nlohmann::json::array();
+    nlohmann::ordered_json bands = nlohmann::ordered_json::array();
     for (const band& b : freq.bands) {
         bands.push_back({{"from_hz", b.from_hz}, {"to_hz", b.to_hz}, {"level_db", b.level_db}});
     }
@@ -69,9 +72,9 @@ nlohmann::json record_json(const record& rec, const served_set& current,
     return out;
 }
 
-std::string json_text(const nlohmann::json& document) {
+std::string json_text(const nlohmann::ordered_json& document) {
     // A profile value or a path need not be UTF-8; JSON text must be.
-    return document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace inspector

@@ -19,7 +19,7 @@ int run_list(const effect_library& library, const options& opts) {
     const std::vector<const served_set*> others = other_sets(set, every_set);
 
     if (opts.format && *opts.format == "json") {
-        nlohmann::json records = nlohmann::json::array();
+        nlohmann::ordered_json records = nlohmann::ordered_json::array();
         for (const record& rec : set.records) {
             records.push_back(record_json(rec, set, others, false));
         }

@@ -60,11 +60,10 @@ int run_show(const effect_library& library, const options& opts, uint32_t number
                            stream};
 
     if (opts.format && *opts.format == "json") {
-        nlohmann::json out = record_json(listed_as, set, others, true);
+        nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
+        out.update(record_json(listed_as, set, others, true));
         out["number"] = number;
         out["number_text"] = format_number(number);
-        out["library"] = library.path();
-        out["set"] = set_json(set);
         fputs(json_text(out).c_str(), stdout);
         return exit_ok;
     }

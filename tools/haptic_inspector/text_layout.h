@@ -21,8 +21,8 @@ struct table_column {
 };
 
 // Columns two blanks apart, each as wide as its widest cell; the wrapping columns share what
-// is left of columns, each at least as wide as its header and its longest item. A row with fewer cells than
-// columns ends early (e.g. "no record").
+// is left of columns, each at least as wide as its header and its longest item. A row with fewer
+// cells than columns ends early (e.g. "no record").
 std::string render_table(const std::vector<table_column>& layout,
                          const std::vector<std::vector<std::string>>& rows, int columns);
 
