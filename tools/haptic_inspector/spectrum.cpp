@@ -51,7 +51,16 @@ spectrum spectrum_of(const effect_stream& stream, size_t band_count) {
     // Equal samples leave nothing but rounding noise once the mean is taken away.
     if (magnitude[strongest] < 1e-9) return result;
     const double step = static_cast<double>(stream.rate_hz) / points;
-    result.dominant_hz = strongest * step;
+    // The peak lies between bins: a parabola through the strongest bin and its neighbours
+    // places it to a fraction of the step.
+    double offset = 0;
+    if (strongest > 0 && strongest + 1 < magnitude.size()) {
+        const double a = magnitude[strongest - 1], b = magnitude[strongest],
+                     c = magnitude[strongest + 1];
+        const double curve = a - 2 * b + c;
+        if (curve < 0) offset = 0.5 * (a - c) / curve;
+    }
+    result.dominant_hz = (strongest + offset) * step;
 
     const double nyquist = stream.rate_hz / 2.0;
     double top = nyquist;

@@ -22,7 +22,9 @@ struct spectrum {
 };
 
 // The magnitude spectrum of the samples less their mean (a constant offset is no vibration),
-// zero-padded for a fine frequency step.
+// zero-padded for a fine frequency step; the dominant frequency is placed between bins by a
+// parabola through the strongest three. No window: a record is a whole transient, and the
+// actuator is driven by all of it.
 spectrum spectrum_of(const effect_stream& stream, size_t band_count = 12);
 
 // The dominant frequency in whole Hz ("170"), or "-" when there is none.
