@@ -38,6 +38,12 @@ std::string spectrum_text(const spectrum& freq, int columns) {
     return text;
 }
 
+std::string heading(const std::string& text, int columns) {
+    std::string out;
+    for (const std::string& line : wrap(text, columns)) out += line + "\n";
+    return out;
+}
+
 }  // namespace
 
 int run_show(const effect_library& library, const options& opts, uint32_t number,
@@ -94,11 +100,16 @@ int run_show(const effect_library& library, const options& opts, uint32_t number
     fputs(facts.c_str(), stdout);
     if (!opts.no_plot) printf("\n%s", plot_in_text(*stream, columns).c_str());
     if (!opts.no_spectrum && !freq.bands.empty()) {
-        printf("\nspectrum: each band's strongest bin, in dB below the strongest:\n%s",
+        printf("\n%s%s",
+               heading("spectrum: each band's strongest bin, in dB below the strongest:", columns)
+                       .c_str(),
                spectrum_text(freq, columns).c_str());
     }
     if (!opts.no_lobes) {
-        printf("\nlobes: peak at its first position (range, samples that hold the peak):\n");
+        printf("\n%s",
+               heading("lobes: peak at its first position (range, samples that hold the peak):",
+                       columns)
+                       .c_str());
         for (const lobe& l : lobes_of(*stream)) printf("  %s\n", describe(l).c_str());
     }
     return exit_ok;
