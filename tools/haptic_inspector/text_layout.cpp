@@ -6,7 +6,7 @@ namespace inspector {
 
 namespace {
 
-constexpr size_t fact_label_width = 14;  // "shared with:  "
+constexpr size_t fact_label_width = 14;  // "same samples: "
 constexpr size_t gap = 2;
 
 void strip_trailing_blanks(std::string* line) {
