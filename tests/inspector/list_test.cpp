@@ -104,7 +104,8 @@ void expect_rows(const run_result& run, const expected_row (&rows)[15],
 }
 
 TEST(list, unset_profile_lists_the_velkdef_set) {
-    const run_result run = run_inspector({"list"});
+    // Wide enough for any checkout's library path to stay on one line.
+    const run_result run = run_inspector({"list"}, std::string("400"));
     EXPECT_EQ(lines_of(run.out).at(0), "set:          velkdef (profile unset)");
     EXPECT_EQ(lines_of(run.out).at(1), std::string("library:      ") + LIBRARY_PATH);
     // No velkdef record returns another's array, but the click, effect 0 and effect 2 hold the
@@ -216,23 +217,26 @@ TEST(list, names_a_set_only_when_the_records_tell_it_apart) {
 }
 
 TEST(list, fits_the_terminal_width) {
-    // At 80 columns the one long list wraps after a comma; at 120 it stays on its row.
-    // Narrower than the fixed columns, rows run past the edge rather than cut a list's item
-    // (64 columns and "crisp:0x8000,"), while facts still wrap.
+    // The table's lines (the header, fifteen rows and their continuations): at 80 columns the
+    // one long list wraps after a comma; at 120 it stays on its row. Narrower than the fixed
+    // columns, rows run past the edge rather than cut a list's item (64 columns and
+    // "crisp:0x8000,"). The facts above wrap on their own (show_test.cpp).
     struct row {
         std::optional<std::string> columns;
         size_t widest;
         size_t lines;
     };
-    const row cases[] = {{std::nullopt, 77, 19}, {"80", 77, 19}, {"120", 90, 18}, {"40", 77, 21}};
+    const row cases[] = {{std::nullopt, 77, 17}, {"80", 77, 17}, {"120", 90, 16}, {"40", 77, 17}};
     for (const row& c : cases) {
         SCOPED_TRACE(c.columns.value_or("(unset)"));
         const run_result run = run_inspector({"list", "--profile", "Crisp"}, c.columns);
         ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines = lines_of(run.out);
+        while (!lines.empty() && lines.front().rfind("number", 0) != 0) lines.erase(lines.begin());
         size_t widest = 0;
-        for (const std::string& line : lines_of(run.out)) widest = std::max(widest, line.size());
+        for (const std::string& line : lines) widest = std::max(widest, line.size());
         EXPECT_EQ(widest, c.widest) << run.out;
-        EXPECT_EQ(lines_of(run.out).size(), c.lines) << run.out;
+        EXPECT_EQ(lines.size(), c.lines) << run.out;
         // However it wraps, the table reads back the same.
         EXPECT_EQ(table_of(run).at(0).at(8), "crisp:0x8000,gentle:0x8000");
     }
