@@ -23,6 +23,9 @@ export HAPTIC_LOAD_CALLS=${HAPTIC_LOAD_CALLS:-200000}
 memcheck="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
 memcheck+=";--errors-for-leak-kinds=definite;--track-origins=yes;--num-callers=30"
 memcheck+=";--soname-synonyms=somalloc=nouserintercepts;--log-file=$PWD/$logs/%p.log"
+# A test that forks to start another program (the inspector through this launcher, or
+# Python to read its JSON) would leave a log without a summary for each child.
+memcheck+=";--child-silent-after-fork=yes"
 
 rm -rf "$logs"
 mkdir -p "$logs"

@@ -1,5 +1,6 @@
 // Bad input: one line on stderr, nothing on stdout, the documented exit status, no crash.
 // And --help, which is not an error.
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -55,14 +56,15 @@ TEST(bad_input, numbers) {
             {{"show", "99999999999999999999999"}, usage, "number out of range: ..."},
             {{"show"}, usage, "show needs a NUMBER" + see_help},
             // In range, but the set has no such record: the library answers null.
-            {{"show", "6"},
-             no_record,
-             "no record for 6 in the set velkdef (profile unset, default \"velkcrisp\")"},
+            {{"show", "6"}, no_record, "no record for 6 in the set velkdef (profile unset)"},
             {{"show", "0x8009", "--profile", "gentle"},
              no_record,
              "no record for 0x8009 in the set gentle (profile \"gentle\")"},
             {{"show", "0xffffffff"}, no_record, "no record for 0xffffffff in the set ..."},
-            {{"show", "0x10002"}, no_record, "no record for 65538 in the set ..."},
+            // Echoed as written, with the form the inspector lists numbers in when it differs.
+            {{"show", "0x10002"}, no_record, "no record for 0x10002 (65538) in the set ..."},
+            {{"show", "65538"}, no_record, "no record for 65538 in the set ..."},
+            {{"show", "32777"}, no_record, "no record for 32777 (0x8009) in the set ..."},
     };
     for (const bad_case& c : cases) expect_refused(c);
 }
@@ -84,6 +86,10 @@ TEST(bad_input, libraries) {
              library_error,
              "cannot load library " + text_file + ": ..."},
             {{"list", "--library", dir.path()}, library_error, "cannot load library ..."},
+            {{"list", "--library", ""},
+             usage,
+             "option --library needs a value, not an empty one" + see_help},
+            {{"list", "--library="}, usage, "option --library needs a value, not an empty one ..."},
             {{"show", "0", "--library", NO_ENTRY_LIBRARY},
              library_error,
              std::string("library ") + NO_ENTRY_LIBRARY + " has no symbol get_effect_stream"},
@@ -95,6 +101,7 @@ TEST(bad_input, outputs) {
     scratch_folder dir;
     const std::string file = dir.path() + "/a_file";
     std::ofstream(file) << "x\n";
+    std::filesystem::create_directories(dir.path() + "/blocked/crisp_primitive_0_no_op.wav");
     const bad_case cases[] = {
             {{"export", "--format", "wav", "--out", file},
              output_error,
@@ -113,6 +120,15 @@ TEST(bad_input, outputs) {
              "cannot write " + file + "/gallery.svg: Not a directory"},
     };
     for (const bad_case& c : cases) expect_refused(c);
+
+    // A file that cannot be made, after the set line: named, with the system's reason rather
+    // than libsndfile's "System error".
+    const run_result run = run_inspector(
+            {"export", "--format", "wav", "--out", dir.path() + "/blocked", "--profile", "crisp"});
+    EXPECT_EQ(run.status, output_error);
+    EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\n");
+    EXPECT_EQ(run.err, "haptic_inspector: cannot write " + dir.path() +
+                               "/blocked/crisp_primitive_0_no_op.wav: Is a directory\n");
 }
 
 TEST(bad_input, commands_options_and_formats) {
@@ -128,11 +144,41 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--all=yes"}, usage, "option --all takes no value" + see_help},
             {{"export", "--format", "mp3", "--out", "x"},
              usage,
-             "unknown format 'mp3' (wav or csv)" + see_help},
-            {{"export", "--format", "WAV", "--out", "x"}, usage, "unknown format 'WAV' ..."},
-            {{"export", "--out", "x"},
+             "unknown format 'mp3' (wav, csv or json)" + see_help},
+            {{"list", "--format", "csv"}, usage, "unknown format 'csv' (text or json)" + see_help},
+            {{"show", "1", "--format", "wav"}, usage, "unknown format 'wav' (text or json) ..."},
+            {{"plot", "--out", "x.png", "--scale", "log"},
              usage,
-             "export needs --format wav or --format csv" + see_help},
+             "unknown scale 'log' (full or peak)" + see_help},
+            {{"show", "1", "--no-plot=yes"}, usage, "option --no-plot takes no value ..."},
+            {{"list", "--no-plot"}, usage, "unknown option --no-plot for list ..."},
+            // An option given twice is an error, whichever form each takes.
+            {{"list", "--profile", "crisp", "--profile", "gentle"},
+             usage,
+             "option --profile is given twice" + see_help},
+            {{"export", "--all", "--format", "csv", "--out", "x", "--all"},
+             usage,
+             "option --all is given twice ..."},
+            {{"--library", "a.so", "list", "--library=b.so"},
+             usage,
+             "option --library is given twice ..."},
+            // A forgotten value is not taken from the next option.
+            {{"export", "--out", "--format", "wav"},
+             usage,
+             "option --out needs a value, not --format" + see_help},
+            {{"list", "--profile", "--help"},
+             usage,
+             "option --profile needs a value, not --help ..."},
+            {{"export", "--format", "csv", "--out", ""},
+             usage,
+             "option --out needs a value, not an empty one" + see_help},
+            {{"plot", "--out="}, usage, "option --out needs a value, not an empty one ..."},
+            // After "--" everything is an operand.
+            {{"show", "--", "1", "--no-plot"},
+             usage,
+             "unexpected argument '--no-plot' for show ..."},
+            {{"export", "--format", "WAV", "--out", "x"}, usage, "unknown format 'WAV' ..."},
+            {{"export", "--out", "x"}, usage, "export needs --format wav, csv or json" + see_help},
             {{"export", "--format", "csv"}, usage, "export needs --out" + see_help},
             {{"plot"}, usage, "plot needs --out" + see_help},
             {{"plot", "--out", "gallery.jpg"},
@@ -150,6 +196,27 @@ TEST(bad_input, commands_options_and_formats) {
     for (const bad_case& c : cases) expect_refused(c);
 }
 
+// The forms that the option rules allow.
+TEST(options, forms_that_are_accepted) {
+    struct row {
+        std::vector<std::string> args;
+        std::string first_line;
+    };
+    const row cases[] = {
+            {{"show", "--", "1"}, "number:       1"},
+            {{"show", "--no-lobes", "--", "0x8001"}, "number:       0x8001"},
+            // A value that starts with "--" is given after "=".
+            {{"list", "--profile=--x"}, "set:          fallback (profile \"--x\")"},
+            {{"list", "--profile="}, "set:          velkdef (profile \"\" reads back as unset)"},
+            {{"list", "--format", "text"}, "set:          velkdef (profile unset)"},
+    };
+    for (const row& c : cases) {
+        const run_result run = run_inspector(c.args);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines_of(run.out).at(0), c.first_line) << c.args[0];
+    }
+}
+
 TEST(help, program_and_each_command) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
             {{"--help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
@@ -164,6 +231,14 @@ TEST(help, program_and_each_command) {
         EXPECT_EQ(run.status, 0) << args[0];
         EXPECT_EQ(run.err, "") << args[0];
         EXPECT_EQ(run.out.compare(0, first_line.size(), first_line), 0) << run.out;
+    }
+    // Every help text fits an 80-column terminal as written, without a word broken by it.
+    for (const char* command : {"", "list", "show", "export", "plot"}) {
+        const run_result run = run_inspector({"help", command});
+        for (const std::string& line : lines_of(run.out)) {
+            if (line.find(LIBRARY_PATH) != std::string::npos) continue;  // a path: not broken
+            EXPECT_LE(line.size(), 79u) << command << ": " << line;
+        }
     }
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),

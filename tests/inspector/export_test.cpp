@@ -55,6 +55,20 @@ TEST(export_wav, all_sets_round_trip_through_libsndfile) {
     const run_result run = run_inspector({"export", "--format", "wav", "--out", out, "--all"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(files_in(out), 75u);
+    // Each set's line comes just before its files.
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_EQ(lines.size(), 80u);
+    for (size_t s = 0; s < 5; ++s) {
+        EXPECT_EQ(lines[s * 16].rfind("set: ", 0), 0u) << lines[s * 16];
+        for (size_t i = 1; i < 16; ++i) {
+            EXPECT_EQ(lines[s * 16 + i].rfind(
+                              "wrote " + out + "/" +
+                                      lines[s * 16].substr(5, lines[s * 16].find(' ', 5) - 5) + "_",
+                              0),
+                      0u)
+                    << lines[s * 16 + i];
+        }
+    }
     // The same profiles, in this process, select the same sets.
     const std::pair<const char*, const char*> sets[] = {{"fallback", "not a profile"},
                                                         {"velkdef", "velkdef"},
@@ -76,10 +90,11 @@ TEST(export_wav, keeps_the_extremes_and_the_records_rate) {
     const run_result run = run_inspector(
             {"export", "--format", "wav", "--out", dir.path(), "--library", KNOWN_RECORDS_LIBRARY});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(files_in(dir.path()), 4u);
+    EXPECT_EQ(files_in(dir.path()), 7u);
     const int8_t extremes[] = {-127, 127, -1, 1, 0, 64, -64, 2};
     const effect_stream want = {1, sizeof(extremes), 8000, extremes};
-    expect_wav_holds(dir.path() + "/velkdef_effect_1_double_click.wav", want);
+    // The same records for every profile: no set's name fits them.
+    expect_wav_holds(dir.path() + "/unnamed_effect_1_double_click.wav", want);
     EXPECT_NE(run.out.find("skipped 0x8001 (click): no record"), std::string::npos) << run.out;
 }
 

@@ -123,6 +123,28 @@ int peak_of(const effect_stream& stream) {
     return peak;
 }
 
+std::map<std::string, std::string> read_json(const std::string& text) {
+    scratch_folder dir;
+    const std::string path = dir.path() + "/document.json";
+    std::ofstream(path, std::ios::binary) << text;
+    const std::string command = std::string(PYTHON3) + " " + READ_JSON_SCRIPT + " " + path;
+    std::map<std::string, std::string> values;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        ADD_FAILURE() << "cannot run " << command;
+        return values;
+    }
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof(buffer), pipe)) > 0;) output.append(buffer, n);
+    if (pclose(pipe) != 0) ADD_FAILURE() << "Python's json refused the text:\n" << text;
+    for (const std::string& line : lines_of(output)) {
+        const size_t blank = line.find(' ');
+        values[line.substr(0, blank)] = blank == std::string::npos ? "" : line.substr(blank + 1);
+    }
+    return values;
+}
+
 const std::vector<uint32_t>& listed_numbers() {
     static const std::vector<uint32_t> numbers = {0x8000, 0x8001, 0x8002, 0x8003, 0x8004,
                                                   0x8005, 0x8006, 0x8007, 0x8008, 0,

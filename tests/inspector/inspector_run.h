@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ const effect_stream* record_under(const std::string& profile, uint32_t number);
 std::string duration_text(const effect_stream& stream);
 std::string rms_text(const effect_stream& stream);
 int peak_of(const effect_stream& stream);
+
+// A JSON text read with Python's json module (read_json.py), flattened: "records.9.peak" ->
+// "126", "records#" -> "15". Adds a failure when Python refuses the text.
+std::map<std::string, std::string> read_json(const std::string& text);
 
 // The fifteen numbers in the order the inspector lists them.
 const std::vector<uint32_t>& listed_numbers();

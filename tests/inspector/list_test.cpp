@@ -1,5 +1,8 @@
 // The list command on the built library: its rows for the default profile and for one that
-// falls back, which set it says answered, and which records it finds sharing an array.
+// falls back, which set it says answered, which records it finds sharing an array or holding
+// equal samples, and how it lays the table out in the terminal's width.
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 
 #include "inspector_run.h"
@@ -49,19 +52,29 @@ const expected_row fallback_rows[] = {
         {"5", "effect", "heavy click", 439},
 };
 
-// The table rows of a list run: the lines after "set:", "library:" and the header.
+// The table rows of a list run: the lines after "set:", "library:" and the header. A line
+// that starts with a blank goes on with the list that the row above broke after a comma.
 std::vector<std::vector<std::string>> table_of(const run_result& run) {
     std::vector<std::vector<std::string>> rows;
     const std::vector<std::string> lines = lines_of(run.out);
-    for (size_t i = 3; i < lines.size(); ++i) rows.push_back(cells_of(lines[i]));
+    size_t first = 0;
+    while (first < lines.size() && lines[first].rfind("number", 0) != 0) ++first;
+    for (size_t i = first + 1; i < lines.size(); ++i) {
+        if (!lines[i].empty() && lines[i][0] == ' ' && !rows.empty()) {
+            rows.back().back() += cells_of(lines[i]).at(0);
+            continue;
+        }
+        rows.push_back(cells_of(lines[i]));
+    }
     return rows;
 }
 
 // Checks every row against the set's definition and, for the figures, against the record
-// that this process gets from the library under an equivalent profile.
+// that this process gets from the library under an equivalent profile. The dominant
+// frequency is checked on known tones (show_test.cpp); here only that one is given.
 void expect_rows(const run_result& run, const expected_row (&rows)[15],
-                 const std::string& equivalent_profile,
-                 const std::vector<std::string>& shared_with) {
+                 const std::string& equivalent_profile, const std::vector<std::string>& shares,
+                 const std::vector<std::string>& equals) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto table = table_of(run);
     ASSERT_EQ(table.size(), 15u) << run.out;
@@ -70,31 +83,50 @@ void expect_rows(const run_result& run, const expected_row (&rows)[15],
         const effect_stream* stream = record_under(equivalent_profile, listed_numbers()[i]);
         ASSERT_NE(stream, nullptr);
         ASSERT_EQ(stream->sample_count, rows[i].samples);
-        const std::vector<std::string> want = {
-                rows[i].number,         rows[i].family,
-                rows[i].name,           std::to_string(rows[i].samples),
-                duration_text(*stream), std::to_string(peak_of(*stream)),
-                rms_text(*stream),      shared_with[i]};
+        ASSERT_EQ(table[i].size(), 9u);
+        const std::string hz = table[i][6];
+        if (peak_of(*stream) == 0) {
+            EXPECT_EQ(hz, "-");
+        } else {
+            EXPECT_GT(atoi(hz.c_str()), 0) << hz;
+        }
+        const std::vector<std::string> want = {rows[i].number,
+                                               rows[i].name,
+                                               std::to_string(rows[i].samples),
+                                               duration_text(*stream),
+                                               std::to_string(peak_of(*stream)),
+                                               rms_text(*stream),
+                                               hz,
+                                               shares[i],
+                                               equals[i]};
         EXPECT_EQ(table[i], want);
     }
 }
 
 TEST(list, unset_profile_lists_the_velkdef_set) {
-    const run_result run = run_inspector({"list"});
-    EXPECT_EQ(lines_of(run.out).at(0), "set: velkdef (profile unset, default \"velkcrisp\")");
-    EXPECT_EQ(lines_of(run.out).at(1), std::string("library: ") + LIBRARY_PATH);
-    // Every velkdef record has an array of its own.
-    expect_rows(run, velkdef_rows, "velkcrisp", std::vector<std::string>(15, "-"));
+    // Wide enough for any checkout's library path to stay on one line.
+    const run_result run = run_inspector({"list"}, std::string("400"));
+    EXPECT_EQ(lines_of(run.out).at(0), "set:          velkdef (profile unset)");
+    EXPECT_EQ(lines_of(run.out).at(1), std::string("library:      ") + LIBRARY_PATH);
+    // No velkdef record returns another's array, but the click, effect 0 and effect 2 hold the
+    // same samples, as do several records here and in other sets.
+    expect_rows(run, velkdef_rows, "velkcrisp", std::vector<std::string>(15, "-"),
+                {"velksoft:0x8000", "0,2,crisp:2", "3,crisp:0", "crisp:3", "0x8005,5", "0x8004,5",
+                 "0x8007,4", "0x8006,4", "velksoft:0x8008", "0x8001,2,crisp:2", "-",
+                 "0x8001,0,crisp:2", "0x8002,crisp:0", "0x8006,0x8007", "0x8004,0x8005"});
     EXPECT_EQ(run.err, "");
 }
 
 TEST(list, unrecognised_profile_lists_the_fallback_set_and_its_shared_arrays) {
     const run_result run = run_inspector({"list", "--profile", "Crisp"});
-    EXPECT_EQ(lines_of(run.out).at(0), "set: fallback (unrecognised profile \"Crisp\")");
+    EXPECT_EQ(lines_of(run.out).at(0), "set:          fallback (profile \"Crisp\")");
     // Effects 0 and 2 name one array, as do effects 3 and 4; primitives 1 and 7 and effect 0
     // only hold equal samples.
-    expect_rows(run, fallback_rows, "Crisp",
-                {"-", "-", "-", "-", "-", "-", "-", "-", "-", "2", "-", "0", "4", "3", "-"});
+    expect_rows(
+            run, fallback_rows, "Crisp",
+            {"-", "-", "-", "-", "-", "-", "-", "-", "-", "2", "-", "0", "4", "3", "-"},
+            {"crisp:0x8000,gentle:0x8000", "0x8007,0,2", "3,4", "-", "-", "-", "-", "0x8001,0,2",
+             "-", "0x8001,0x8007", "-", "0x8001,0x8007", "0x8002", "0x8002", "-"});
 }
 
 TEST(list, names_the_set_each_profile_value_selects) {
@@ -105,23 +137,24 @@ TEST(list, names_the_set_each_profile_value_selects) {
         const char* effect_0_samples;
     };
     const row cases[] = {
-            {"velkdef", "set: velkdef (profile \"velkdef\")", "393"},
-            {"velkcrisp", "set: velkdef (profile \"velkcrisp\")", "393"},
-            {"velksoft", "set: velksoft (profile \"velksoft\")", "723"},
-            {"velkgentle", "set: velksoft (profile \"velkgentle\")", "723"},
-            {"crisp", "set: crisp (profile \"crisp\")", "144"},
-            {"gentle", "set: gentle (profile \"gentle\")", "35"},
-            {"crisp ", "set: fallback (unrecognised profile \"crisp \")", "208"},
-            {"velk", "set: fallback (unrecognised profile \"velk\")", "208"},
-            // The store returns the default for an empty value.
-            {"", "set: velkdef (profile \"\" reads back as \"velkcrisp\")", "393"},
+            {"velkdef", "velkdef (profile \"velkdef\")", "393"},
+            {"velkcrisp", "velkdef (profile \"velkcrisp\")", "393"},
+            {"velksoft", "velksoft (profile \"velksoft\")", "723"},
+            {"velkgentle", "velksoft (profile \"velkgentle\")", "723"},
+            {"crisp", "crisp (profile \"crisp\")", "144"},
+            {"gentle", "gentle (profile \"gentle\")", "35"},
+            {"crisp ", "fallback (profile \"crisp \")", "208"},
+            {"velk", "fallback (profile \"velk\")", "208"},
+            {"fallback", "fallback (profile \"fallback\")", "208"},
+            // The host store reads an empty stored value back as unset: the library's default.
+            {"", "velkdef (profile \"\" reads back as unset)", "393"},
     };
     for (const row& c : cases) {
         SCOPED_TRACE(std::string("profile \"") + c.value + "\"");
         const run_result run = run_inspector({"list", "--profile", c.value});
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(lines_of(run.out).at(0), c.set_line);
-        EXPECT_EQ(table_of(run).at(9).at(3), c.effect_0_samples);
+        EXPECT_EQ(lines_of(run.out).at(0), std::string("set:          ") + c.set_line);
+        EXPECT_EQ(table_of(run).at(9).at(2), c.effect_0_samples);
     }
 }
 
@@ -131,17 +164,82 @@ TEST(list, finds_the_array_that_two_sets_share) {
         const run_result run = run_inspector({"list", "--profile", profile});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(table_of(run).at(14).at(7), other) << profile;
+        EXPECT_EQ(table_of(run).at(14).at(8), "-") << profile;
     }
 }
 
-TEST(list, shows_numbers_without_a_record) {
+TEST(list, hand_made_records_without_a_record_and_with_equal_samples) {
     const run_result run = run_inspector({"list", "--library", KNOWN_RECORDS_LIBRARY});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto table = table_of(run);
     ASSERT_EQ(table.size(), 15u);
-    EXPECT_EQ(table[1], (std::vector<std::string>{"0x8001", "primitive", "click", "no record"}));
-    EXPECT_EQ(table[10].at(3), "8");
-    EXPECT_EQ(table[10].at(4), "1.00");  // 8 samples at the record's 8000 Hz
+    EXPECT_EQ(table[1], (std::vector<std::string>{"0x8001", "click", "no record"}));
+    EXPECT_EQ(table[10].at(2), "8");
+    EXPECT_EQ(table[10].at(3), "1.00");  // 8 samples at the record's 8000 Hz
+    EXPECT_EQ(table[12].at(6), "250");   // the 250 Hz tone
+    EXPECT_EQ(table[0].at(6), "-");      // silence has no frequency
+    // Effects 0 and 2 are one array; effect 5 holds the same samples in another. The library
+    // serves the same records for every profile, so no other set is listed.
+    EXPECT_EQ(std::vector<std::string>(table[9].begin() + 7, table[9].end()),
+              (std::vector<std::string>{"2", "5"}));
+    EXPECT_EQ(std::vector<std::string>(table[14].begin() + 7, table[14].end()),
+              (std::vector<std::string>{"-", "0,2"}));
+}
+
+// The set is named by what the library serves, not by the real library's rules: a library
+// that serves the same records for every profile is not "crisp" for "crisp", and one with
+// rules of its own gets names only where its records tell the sets apart.
+TEST(list, names_a_set_only_when_the_records_tell_it_apart) {
+    struct row {
+        const char* library;
+        const char* profile;
+        const char* set_line;
+    };
+    const row cases[] = {
+            {KNOWN_RECORDS_LIBRARY, "crisp",
+             "unnamed (profile \"crisp\"; the same records as fallback, velkdef, velksoft, "
+             "crisp and gentle)"},
+            {PROFILE_AWARE_LIBRARY, "crisp", "crisp (profile \"crisp\")"},
+            {PROFILE_AWARE_LIBRARY, "velkdef",
+             "unnamed (profile \"velkdef\"; the same records as fallback, velkdef, velksoft "
+             "and gentle)"},
+            {PROFILE_AWARE_LIBRARY, "mystery",
+             "unnamed (profile \"mystery\"; records unlike every set's)"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(std::string(c.library) + " " + c.profile);
+        // Wide enough for the set line to stay on one line.
+        const run_result run =
+                run_inspector({"list", "--library", c.library, "--profile", c.profile}, "200");
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(lines_of(run.out).at(0), std::string("set:          ") + c.set_line);
+    }
+}
+
+TEST(list, fits_the_terminal_width) {
+    // The table's lines (the header, fifteen rows and their continuations): at 80 columns the
+    // one long list wraps after a comma; at 120 it stays on its row. Narrower than the fixed
+    // columns, rows run past the edge rather than cut a list's item (64 columns and
+    // "crisp:0x8000,"). The facts above wrap on their own (show_test.cpp).
+    struct row {
+        std::optional<std::string> columns;
+        size_t widest;
+        size_t lines;
+    };
+    const row cases[] = {{std::nullopt, 77, 17}, {"80", 77, 17}, {"120", 90, 16}, {"40", 77, 17}};
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.columns.value_or("(unset)"));
+        const run_result run = run_inspector({"list", "--profile", "Crisp"}, c.columns);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> lines = lines_of(run.out);
+        while (!lines.empty() && lines.front().rfind("number", 0) != 0) lines.erase(lines.begin());
+        size_t widest = 0;
+        for (const std::string& line : lines) widest = std::max(widest, line.size());
+        EXPECT_EQ(widest, c.widest) << run.out;
+        EXPECT_EQ(lines.size(), c.lines) << run.out;
+        // However it wraps, the table reads back the same.
+        EXPECT_EQ(table_of(run).at(0).at(8), "crisp:0x8000,gentle:0x8000");
+    }
 }
 
 }  // namespace

@@ -35,6 +35,53 @@ TEST(plot, png_of_one_set_and_of_all_sets) {
     }
 }
 
+// How many pixels of the decoded PNG in the given columns and rows are not white.
+int inked_pixels(const std::string& path, int x0, int x1, int y0, int y1) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    int inked = -1;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        inked = 0;
+        cairo_surface_flush(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const uint32_t pixel =
+                        *reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x);
+                inked += (pixel & 0xffffff) != 0xffffff;
+            }
+        }
+    }
+    cairo_surface_destroy(image);
+    return inked;
+}
+
+TEST(plot, scales_and_titles_that_fit) {
+    scratch_folder dir;
+    // A title far wider than the image ends in an ellipsis inside the right margin, and a
+    // profile that is not UTF-8 is still drawn.
+    struct row {
+        std::vector<std::string> args;
+    };
+    const row cases[] = {
+            {{"--profile", std::string(10000, 'W')}},
+            {{"--profile", "bad\xff\xfe"}},
+            {{"--scale", "peak", "--profile", "velksoft"}},
+            {{"--scale", "full", "--all"}},
+    };
+    for (const row& c : cases) {
+        const std::string out = dir.path() + "/gallery.png";
+        std::vector<std::string> args = {"plot", "--out", out};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(png_size(out).first, 1240);
+        // The title band's right margin (the last 20 pixels) holds no ink.
+        EXPECT_EQ(inked_pixels(out, 1225, 1240, 0, 40), 0) << c.args[1].substr(0, 20);
+        EXPECT_GT(inked_pixels(out, 20, 600, 0, 40), 0);
+    }
+}
+
 TEST(plot, draws_records_that_are_missing) {
     scratch_folder dir;
     const std::string out = dir.path() + "/known.png";

@@ -57,17 +57,19 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
         const char* name;
         const char* samples;
         const char* set;
-        const char* shared_with;
+        const char* same_array;
+        const char* same_samples;
     };
     const row cases[] = {
-            {std::nullopt, "0x8001", "primitive", "click", "393",
-             "velkdef (profile unset, default \"velkcrisp\")", "-"},
-            {"gentle", "0", "effect", "click", "35", "gentle (profile \"gentle\")", "-"},
+            {std::nullopt, "0x8001", "primitive", "click", "393", "velkdef (profile unset)", "-",
+             "0,2,crisp:2"},
+            {"gentle", "0", "effect", "click", "35", "gentle (profile \"gentle\")", "-", "-"},
             {"gentle", "5", "effect", "heavy click", "1549", "gentle (profile \"gentle\")",
-             "crisp:5"},
-            {"bogus", "2", "effect", "tick", "208", "fallback (unrecognised profile \"bogus\")",
-             "0"},
+             "crisp:5", "-"},
+            {"bogus", "2", "effect", "tick", "208", "fallback (profile \"bogus\")", "0",
+             "0x8001,0x8007"},
     };
+    const std::regex hz(R"(\d+ Hz)");
     for (const row& c : cases) {
         SCOPED_TRACE(std::string(c.number) + " " + c.profile.value_or("(unset)"));
         std::vector<std::string> args = {"show", c.number};
@@ -77,6 +79,9 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
         const uint32_t number = strtoul(c.number, nullptr, 0);
         const effect_stream* stream = record_under(c.profile.value_or("velkcrisp"), number);
         ASSERT_NE(stream, nullptr);
+        auto facts = facts_of(run);
+        // Checked on known tones below; here it must be a frequency.
+        EXPECT_TRUE(std::regex_match(facts["dominant"], hz)) << facts["dominant"];
         const std::map<std::string, std::string> want = {
                 {"number", c.number},
                 {"family", c.family},
@@ -88,9 +93,11 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
                 {"duration", duration_text(*stream) + " ms"},
                 {"peak", std::to_string(peak_of(*stream))},
                 {"rms", rms_text(*stream)},
-                {"shared with", c.shared_with},
+                {"dominant", facts["dominant"]},
+                {"same array", c.same_array},
+                {"same samples", c.same_samples},
         };
-        EXPECT_EQ(facts_of(run), want);
+        EXPECT_EQ(facts, want);
     }
 }
 
@@ -102,7 +109,9 @@ TEST(show, number_above_bit_15_names_the_primitive_below_it) {
     EXPECT_EQ(facts.at("name"), "spin");
     EXPECT_EQ(facts.at("record id"), "3");
     EXPECT_EQ(facts.at("samples"), "1237");
-    EXPECT_EQ(facts.at("shared with"), "-");  // not with 0x8003, which is the same record
+    // Not with 0x8003, which is the same record, only with the crisp set's equal samples.
+    EXPECT_EQ(facts.at("same array"), "-");
+    EXPECT_EQ(facts.at("same samples"), "crisp:3");
 }
 
 // Every listed lobe must match the library's samples: the runs tile the array, neighbours
@@ -170,6 +179,8 @@ TEST(show, hand_made_record_shows_exactly) {
     EXPECT_EQ(facts.at("duration"), "0.42 ms");
     EXPECT_EQ(facts.at("peak"), "5");
     EXPECT_EQ(facts.at("rms"), "3.0");
+    EXPECT_EQ(facts.at("same array"), "2");
+    EXPECT_EQ(facts.at("same samples"), "5");
     EXPECT_EQ(lobe_lines(run),
               (std::vector<std::string>{"zero 0", "+3 at 2 (1-3, flat 2)", "-5 at 5 (4-6, flat 2)",
                                         "zeros 7-8", "+4 at 9 (9, flat 1)"}));
@@ -207,6 +218,80 @@ TEST(show, plot_fits_the_terminal_width) {
     const run_result run =
             run_inspector({"show", "0", "--library", KNOWN_RECORDS_LIBRARY}, std::string("80"));
     EXPECT_EQ(widest(plot_lines(run)), 6u + 10u);
+}
+
+TEST(show, dominant_frequency_and_spectrum_of_known_tones) {
+    struct row {
+        const char* number;
+        const char* dominant;
+        const char* strongest_band;  // the spectrum line at 0 dB
+    };
+    const row cases[] = {
+            // 250 Hz at 8000 Hz: bands of 1000 / 12 Hz; 250 is the edge of two bands.
+            {"3", "250 Hz", "167-  250 Hz"},
+            // 150 Hz and a weaker 300 Hz on an offset larger than either: bands of 500 / 12 Hz.
+            // The 40 ms record's own spectrum peaks at 148.9 Hz, pulled by the other tone.
+            {"4", "149 Hz", "125-  167 Hz"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.number);
+        const run_result run =
+                run_inspector({"show", c.number, "--library", KNOWN_RECORDS_LIBRARY});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(facts_of(run).at("dominant"), c.dominant);
+        const std::vector<std::string> lines = lines_of(run.out);
+        size_t heading = 0;
+        while (heading < lines.size() && lines[heading].rfind("spectrum:", 0) != 0) ++heading;
+        ASSERT_LT(heading + 12, lines.size()) << run.out;
+        size_t at_zero = 0;
+        for (size_t i = heading + 1; i <= heading + 12; ++i) {
+            EXPECT_LE(lines[i].size(), 80u) << lines[i];
+            if (lines[i].size() > 5 && lines[i].compare(lines[i].size() - 5, 5, " 0 dB") == 0) {
+                ++at_zero;
+                if (at_zero == 1)
+                    EXPECT_NE(lines[i].find(c.strongest_band), std::string::npos) << lines[i];
+            }
+        }
+        EXPECT_GE(at_zero, 1u);
+    }
+    // Silence has no frequency and no spectrum.
+    const run_result run = run_inspector({"show", "0x8000", "--library", KNOWN_RECORDS_LIBRARY});
+    EXPECT_EQ(facts_of(run).at("dominant"), "- (no varying samples)");
+    EXPECT_EQ(run.out.find("spectrum:"), std::string::npos);
+}
+
+TEST(show, parts_can_be_left_out) {
+    struct row {
+        std::vector<std::string> options;
+        bool plot, spectrum, lobes;
+    };
+    const row cases[] = {
+            {{}, true, true, true},
+            {{"--no-plot"}, false, true, true},
+            {{"--no-spectrum", "--no-lobes"}, true, false, false},
+            {{"--no-plot", "--no-spectrum", "--no-lobes"}, false, false, false},
+    };
+    for (const row& c : cases) {
+        std::vector<std::string> args = {"show", "3", "--library", KNOWN_RECORDS_LIBRARY};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(!plot_lines(run).empty(), c.plot) << run.out;
+        EXPECT_EQ(run.out.find("\nspectrum:") != std::string::npos, c.spectrum) << run.out;
+        EXPECT_EQ(run.out.find("\nlobes:") != std::string::npos, c.lobes) << run.out;
+        EXPECT_EQ(facts_of(run).at("samples"), "320");
+    }
+}
+
+TEST(show, facts_wrap_to_the_terminal_width) {
+    // The set line is 95 characters; at 60 columns it goes on under its value.
+    const run_result run = run_inspector(
+            {"show", "0", "--library", KNOWN_RECORDS_LIBRARY, "--no-plot"}, std::string("60"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_EQ(lines.at(4), "set:          unnamed (profile unset; the same records as");
+    EXPECT_EQ(lines.at(5), "              fallback, velkdef, velksoft, crisp and gentle)");
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 60u) << line;
 }
 
 }  // namespace

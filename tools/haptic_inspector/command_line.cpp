@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <set>
 
 namespace inspector {
 
@@ -16,16 +17,40 @@ struct command_syntax {
 };
 
 const std::vector<command_syntax> commands = {
-        {"list", {"--profile"}, 0},
-        {"show", {"--profile"}, 1},
+        {"list", {"--profile", "--format"}, 0},
+        {"show", {"--profile", "--format", "--no-plot", "--no-lobes", "--no-spectrum"}, 1},
         {"export", {"--format", "--out", "--profile", "--all"}, 0},
-        {"plot", {"--out", "--profile", "--all"}, 0},
+        {"plot", {"--out", "--profile", "--all", "--scale"}, 0},
         {"diff", {"--profile", "--all", "--plot"}, 2},
         {"help", {}, 1},
 };
 
-bool takes_value(const std::string& option) {
-    return option != "--all";
+// Options that are switches; every other option takes a value.
+const std::set<std::string> switches = {"--all", "--no-plot", "--no-lobes", "--no-spectrum"};
+
+// The one option whose value may be empty: an empty profile is a value the store can hold.
+bool allows_empty(const std::string& option) {
+    return option == "--profile";
+}
+
+bool starts_with_dashes(const std::string& text) {
+    return text.compare(0, 2, "--") == 0;
+}
+
+void store(const std::string& name, const std::string& value, options* opts) {
+    if (name == "--library") {
+        opts->library = value;
+        opts->library_given = true;
+    }
+    if (name == "--plot") opts->plot = value;
+    if (name == "--profile") opts->profile = value;
+    if (name == "--format") opts->format = value;
+    if (name == "--out") opts->out = value;
+    if (name == "--scale") opts->scale = value;
+    if (name == "--all") opts->all = true;
+    if (name == "--no-plot") opts->no_plot = true;
+    if (name == "--no-lobes") opts->no_lobes = true;
+    if (name == "--no-spectrum") opts->no_spectrum = true;
 }
 
 }  // namespace
@@ -34,13 +59,19 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                         std::string* error) {
     opts->library = default_library;
     const command_syntax* syntax = nullptr;
+    std::set<std::string> given;
+    bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
+        if (!options_ended && arg == "--") {
+            options_ended = true;
+            continue;
+        }
+        if (!options_ended && (arg == "--help" || arg == "-h")) {
             opts->help = true;
             continue;
         }
-        if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
+        if (!options_ended && arg.size() > 2 && starts_with_dashes(arg)) {
             const size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
             const bool known = name == "--library" ||
@@ -51,29 +82,31 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                                            : "unknown option " + name;
                 return false;
             }
+            if (!given.insert(name).second) {
+                *error = "option " + name + " is given twice";
+                return false;
+            }
             std::string value;
-            if (!takes_value(name)) {
+            if (switches.count(name) != 0) {
                 if (equals != std::string::npos) {
                     *error = "option " + name + " takes no value";
                     return false;
                 }
             } else if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
-            } else if (i + 1 < argc) {
+            } else if (i + 1 < argc && !starts_with_dashes(argv[i + 1])) {
                 value = argv[++i];
             } else {
-                *error = "option " + name + " needs a value";
+                // "--out --format wav" means a forgotten value, not a folder named --format.
+                *error = i + 1 < argc ? "option " + name + " needs a value, not " + argv[i + 1]
+                                      : "option " + name + " needs a value";
                 return false;
             }
-            if (name == "--library") {
-                opts->library = value;
-                opts->library_given = true;
+            if (switches.count(name) == 0 && value.empty() && !allows_empty(name)) {
+                *error = "option " + name + " needs a value, not an empty one";
+                return false;
             }
-            if (name == "--plot") opts->plot = value;
-            if (name == "--profile") opts->profile = value;
-            if (name == "--format") opts->format = value;
-            if (name == "--out") opts->out = value;
-            if (name == "--all") opts->all = true;
+            store(name, value, opts);
             continue;
         }
         if (syntax == nullptr) {

@@ -18,11 +18,18 @@ struct options {
     std::optional<std::string> out;
     std::optional<std::string> plot;
     bool library_given = false;
+    std::optional<std::string> scale;
+    bool no_plot = false;
+    bool no_lobes = false;
+    bool no_spectrum = false;
     std::vector<std::string> operands;
     bool help = false;
 };
 
-// Parses argv; on a usage error returns false with a one-line reason in error.
+// Parses argv; on a usage error returns false with a one-line reason in error. The same rules
+// hold for every command: an option may be given once; "--" ends the options; a value given as
+// the next argument may not start with "--" (--opt=--x passes one that does); only --profile
+// takes an empty value.
 bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
                         std::string* error);
 

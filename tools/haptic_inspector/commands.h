@@ -7,7 +7,9 @@
 namespace inspector {
 
 int run_list(const effect_library& library, const options& opts);
-int run_show(const effect_library& library, const options& opts, uint32_t number);
+// number_text: the number as the user wrote it, echoed in messages.
+int run_show(const effect_library& library, const options& opts, uint32_t number,
+             const std::string& number_text);
 int run_export(const effect_library& library, const options& opts);
 int run_plot(const effect_library& library, const options& opts);
 // Loads its two operands itself, each in a process of its own.

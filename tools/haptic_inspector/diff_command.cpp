@@ -105,7 +105,7 @@ void print_record(const record_diff& d, int columns) {
 }
 
 // Whether a and b hold the same sets and numbers, so records can be paired by position.
-bool same_layout(const served_library& a, const served_library& b) {
+bool same_layout(const copied_library& a, const copied_library& b) {
     if (a.sets.size() != b.sets.size()) return false;
     for (size_t s = 0; s < a.sets.size(); ++s) {
         if (a.sets[s].name != b.sets[s].name && a.sets.size() > 1) return false;
@@ -120,7 +120,7 @@ bool same_layout(const served_library& a, const served_library& b) {
 }  // namespace
 
 int run_diff(const options& opts) {
-    served_library a, b;
+    copied_library a, b;
     std::string error;
     if (!load_apart(opts.operands[0], opts.profile, opts.all, &a, &error) ||
         !load_apart(opts.operands[1], opts.profile, opts.all, &b, &error)) {

@@ -1,6 +1,8 @@
 #include <errno.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <sndfile.h>
 
@@ -8,9 +10,10 @@
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "json_output.h"
 #include "output_folder.h"
-#include "profiles.h"
 #include "records.h"
+#include "served_sets.h"
 
 namespace inspector {
 
@@ -19,40 +22,90 @@ namespace {
 // WAV has no signed 8-bit PCM; its 8-bit form is unsigned with an offset of 128, which
 // libsndfile applies. A 16-bit value s * 256 is stored as the byte s + 128, exactly.
 bool write_wav(const std::string& path, const effect_stream& stream, std::string* error) {
+    // Opened here, not by libsndfile, whose open errors read "System error" without a reason.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = "cannot write " + path + ": " + strerror(errno);
+        return false;
+    }
     SF_INFO info{};
     info.samplerate = static_cast<int>(stream.rate_hz);
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+    SNDFILE* file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
     if (file == nullptr) {
-        *error = "cannot write " + path + ": " + sf_strerror(nullptr);
+        *error = "cannot write " + path + ": libsndfile refused it (" + sf_strerror(nullptr) + ")";
+        close(fd);
         return false;
     }
     std::vector<short> values(stream.samples, stream.samples + stream.sample_count);
     for (short& value : values) value = static_cast<short>(value * 256);
+    errno = 0;
     const sf_count_t written = sf_write_short(file, values.data(), values.size());
+    const int write_errno = errno;
     const bool ok = written == static_cast<sf_count_t>(values.size());
-    if (!ok) *error = "cannot write " + path + ": " + sf_strerror(file);
+    if (!ok) {
+        *error = "cannot write " + path + ": " +
+                 (write_errno != 0 ? strerror(write_errno) : "the file is short");
+    }
+    errno = 0;
     if (sf_close(file) != 0 && ok) {
-        *error = "cannot write " + path + ": closing failed";
+        *error = "cannot write " + path + ": " + (errno != 0 ? strerror(errno) : "closing failed");
         return false;
     }
     return ok;
 }
 
-bool write_csv(const std::string& path, const effect_stream& stream, std::string* error) {
+bool write_text(const std::string& path, const std::string& text, std::string* error) {
     FILE* file = fopen(path.c_str(), "w");
     if (file == nullptr) {
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
-    fprintf(file, "index,sample\n");
-    for (uint32_t i = 0; i < stream.sample_count; ++i)
-        fprintf(file, "%u,%d\n", i, stream.samples[i]);
+    fwrite(text.data(), 1, text.size(), file);
     const bool failed = ferror(file) != 0;
     if (fclose(file) != 0 || failed) {
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
+    }
+    return true;
+}
+
+std::string csv_of(const effect_stream& stream) {
+    std::string text = "index,sample\n";
+    for (uint32_t i = 0; i < stream.sample_count; ++i) {
+        text += std::to_string(i) + "," + std::to_string(stream.samples[i]) + "\n";
+    }
+    return text;
+}
+
+// Writes one set's files, each named after prefix; false (with error) when one fails.
+bool export_set(const effect_library& library, const options& opts, const served_set& set,
+                const std::string& prefix, const std::vector<served_set>& every_set,
+                std::string* error) {
+    const std::string& format = *opts.format;
+    const std::vector<const served_set*> others = other_sets(set, every_set);
+    printf("set: %s\n", set.description.c_str());
+    for (const record& rec : set.records) {
+        if (rec.stream == nullptr) {
+            printf("skipped %s (%s): no record\n", format_number(rec.number).c_str(),
+                   platform_name(rec.number).c_str());
+            continue;
+        }
+        const std::string path =
+                *opts.out + "/" + prefix + "_" + file_stem(rec.number) + "." + format;
+        bool ok = false;
+        if (format == "wav") {
+            ok = write_wav(path, *rec.stream, error);
+        } else if (format == "csv") {
+            ok = write_text(path, csv_of(*rec.stream), error);
+        } else {
+            nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
+            out.update(record_json(rec, set, others, true));
+            ok = write_text(path, json_text(out), error);
+        }
+        if (!ok) return false;
+        printf("wrote %s (%u samples)\n", path.c_str(), rec.stream->sample_count);
     }
     return true;
 }
@@ -62,32 +115,21 @@ bool write_csv(const std::string& path, const effect_stream& stream, std::string
 int run_export(const effect_library& library, const options& opts) {
     std::string error;
     if (!prepare_folder(*opts.out, &error)) return fail(exit_output, error);
-    const bool wav = *opts.format == "wav";
-    std::vector<std::pair<std::string, std::vector<record>>> sets;
+    std::vector<served_set> every_set;
     if (opts.all) {
-        for (const std::string& name : set_names) {
-            printf("set: %s\n", select_set(name).description.c_str());
-            sets.emplace_back(name, fetch_set(library));
-        }
-    } else {
-        const profile_state profile = apply_profile(opts.profile);
-        printf("set: %s\n", profile.description.c_str());
-        sets.emplace_back(profile.set_name, fetch_set(library));
-    }
-    for (const auto& [set_name, records] : sets) {
-        for (const record& rec : records) {
-            if (rec.stream == nullptr) {
-                printf("skipped %s (%s): no record\n", format_number(rec.number).c_str(),
-                       platform_name(rec.number).c_str());
-                continue;
+        every_set = serve_every_set(library);
+        // Files are named by the set asked for, so that five sets give five names even
+        // when the library serves the same records for several.
+        for (const served_set& set : every_set) {
+            if (!export_set(library, opts, set, set.asked, every_set, &error)) {
+                return fail(exit_output, error);
             }
-            const std::string path = *opts.out + "/" + set_name + "_" + file_stem(rec.number) +
-                                     (wav ? ".wav" : ".csv");
-            const bool ok = wav ? write_wav(path, *rec.stream, &error)
-                                : write_csv(path, *rec.stream, &error);
-            if (!ok) return fail(exit_output, error);
-            printf("wrote %s (%u samples)\n", path.c_str(), rec.stream->sample_count);
         }
+        return exit_ok;
+    }
+    const served_set set = serve_profile(library, opts.profile, &every_set);
+    if (!export_set(library, opts, set, set.file_prefix(), every_set, &error)) {
+        return fail(exit_output, error);
     }
     return exit_ok;
 }

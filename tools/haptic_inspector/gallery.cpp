@@ -1,6 +1,10 @@
 #include "gallery.h"
 
+#include <math.h>
+#include <stdio.h>
+
 #include <algorithm>
+#include <vector>
 
 #include "samples.h"
 
@@ -15,28 +19,136 @@ constexpr double cell_width = (gallery_width - 2 * margin) / columns;
 constexpr double cell_height = 140;
 constexpr double cell_title = 20;  // the record's caption above its panel
 constexpr double cell_pad = 6;
+constexpr double axis_band = 14;  // the time axis's labels under the panel
+constexpr double clip_inset = 6;  // between the frame and the ±127 lines
 constexpr double full_scale = 127;
 
 struct box {
     double x, y, width, height;
 };
 
+// How a set's panels map samples to the page.
+struct scales {
+    double ms;  // the duration the panel's width stands for
+    bool own_peak;
+};
+
 void set_grey(cairo_t* cr, double level) {
     cairo_set_source_rgb(cr, level, level, level);
 }
 
-// Samples as a line; where the panel has fewer pixels than samples, each pixel column
-// covers its samples from their lowest to their highest value.
-void draw_samples(cairo_t* cr, const effect_stream& stream, const box& panel) {
+// Length of the valid UTF-8 sequence at text[at], or 0 when none starts there.
+size_t sequence_length(const std::string& text, size_t at) {
+    const unsigned char lead = text[at];
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xe  ? 3
+                          : (lead >> 3) == 0x1e ? 4
+                                                : 0;
+    if (length == 0 || at + length > text.size()) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// cairo draws UTF-8 only and fails the whole image on anything else: a byte that is not
+// part of a valid sequence (a profile value may hold any) is written as \xNN.
+std::string drawable(const std::string& text) {
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = sequence_length(text, at);
+        if (length == 0) {
+            char escape[8];
+            snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(text[at]));
+            out += escape;
+            ++at;
+        } else {
+            out.append(text, at, length);
+            at += length;
+        }
+    }
+    return out;
+}
+
+// text made drawable and cut at its end with an ellipsis until it fits width.
+std::string fitted(cairo_t* cr, const std::string& raw, double width) {
+    const std::string text = drawable(raw);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    if (extents.x_advance <= width) return text;
+    const std::string ellipsis = "\u2026";
+    // Cut only between characters; the longest prefix that fits is found by halving, as a
+    // title may be thousands of bytes.
+    std::vector<size_t> cuts = {0};
+    for (size_t at = 0; at < text.size();) {
+        at += sequence_length(text, at);
+        cuts.push_back(at);
+    }
+    size_t low = 0, high = cuts.size() - 1;
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        cairo_text_extents(cr, (text.substr(0, cuts[mid]) + ellipsis).c_str(), &extents);
+        if (extents.x_advance <= width) {
+            low = mid;
+        } else {
+            high = mid - 1;
+        }
+    }
+    return text.substr(0, cuts[low]) + ellipsis;
+}
+
+// A round step (1, 2 or 5 times a power of ten) that gives about four ticks over ms.
+double tick_step(double ms) {
+    const double rough = ms / 4;
+    const double power = pow(10, floor(log10(rough)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough) return factor * power;
+    }
+    return 10 * power;
+}
+
+std::string ms_label(double ms) {
+    char text[32];
+    snprintf(text, sizeof(text), "%g", ms);
+    return text;
+}
+
+void draw_time_axis(cairo_t* cr, const box& panel, double panel_ms) {
+    const double step = tick_step(panel_ms);
+    cairo_set_font_size(cr, 9);
+    set_grey(cr, 0.35);
+    cairo_set_line_width(cr, 1);
+    for (int i = 0; i * step <= panel_ms * (1 + 1e-9); ++i) {
+        const double x = panel.x + i * step / panel_ms * panel.width;
+        cairo_move_to(cr, x, panel.y + panel.height);
+        cairo_line_to(cr, x, panel.y + panel.height + 3);
+        cairo_stroke(cr);
+        const std::string label = ms_label(i * step) + (i == 0 ? " ms" : "");
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, label.c_str(), &extents);
+        const double left = i == 0 ? x
+                                   : std::min(x - extents.x_advance / 2,
+                                              panel.x + panel.width - extents.x_advance);
+        cairo_move_to(cr, left, panel.y + panel.height + 12);
+        cairo_show_text(cr, label.c_str());
+    }
+}
+
+// Samples as a line over the record's own duration on the set's time scale; where the panel
+// has fewer pixels than samples, each pixel column covers its samples from their lowest to
+// their highest value.
+void draw_samples(cairo_t* cr, const effect_stream& stream, const box& panel, double scale,
+                  double panel_ms) {
     const size_t count = stream.sample_count;
     if (count == 0) return;
     const double mid = panel.y + panel.height / 2;
-    const double scale = panel.height / 2 / full_scale;
     auto y_of = [&](int value) { return mid - value * scale; };
+    const double width = std::min(panel.width, duration_ms(stream) / panel_ms * panel.width);
     cairo_new_path(cr);
-    const size_t pixels = static_cast<size_t>(panel.width);
+    const size_t pixels = std::max<size_t>(static_cast<size_t>(width), 1);
     if (count <= 2 * pixels) {
-        const double step = count > 1 ? panel.width / (count - 1) : 0;
+        const double step = count > 1 ? width / (count - 1) : 0;
         for (size_t i = 0; i < count; ++i) {
             cairo_line_to(cr, panel.x + i * step, y_of(stream.samples[i]));
         }
@@ -56,41 +168,66 @@ void draw_samples(cairo_t* cr, const effect_stream& stream, const box& panel) {
     cairo_stroke(cr);
 }
 
-void draw_cell(cairo_t* cr, const record& rec, const box& cell) {
+void draw_level_line(cairo_t* cr, const box& panel, double y) {
+    cairo_move_to(cr, panel.x, y);
+    cairo_line_to(cr, panel.x + panel.width, y);
+    cairo_stroke(cr);
+}
+
+void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& scale) {
     std::string caption = format_number(rec.number) + " " + platform_name(rec.number);
     if (rec.stream != nullptr)
         caption += ", " + std::to_string(rec.stream->sample_count) + " samples";
     set_grey(cr, 0.1);
     cairo_set_font_size(cr, 12);
     cairo_move_to(cr, cell.x + cell_pad, cell.y + 14);
-    cairo_show_text(cr, caption.c_str());
+    cairo_show_text(cr, fitted(cr, caption, cell.width - 2 * cell_pad).c_str());
 
     const box panel{cell.x + cell_pad, cell.y + cell_title, cell.width - 2 * cell_pad,
-                    cell.height - cell_title - cell_pad};
+                    cell.height - cell_title - cell_pad - axis_band};
     set_grey(cr, 0.97);
     cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
     cairo_fill_preserve(cr);
     set_grey(cr, 0.75);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
-    // The zero line.
+    const double mid = panel.y + panel.height / 2;
+    const double half = panel.height / 2 - clip_inset;
+    const int peak = rec.stream != nullptr ? peak_magnitude(*rec.stream) : 0;
+    const double level = scale.own_peak && peak > 0 ? peak : full_scale;
+    const double y_scale = half / level;
+    // The zero line, and the clip level at +-127 wherever it is in view.
     set_grey(cr, 0.55);
-    cairo_move_to(cr, panel.x, panel.y + panel.height / 2);
-    cairo_line_to(cr, panel.x + panel.width, panel.y + panel.height / 2);
-    cairo_stroke(cr);
+    draw_level_line(cr, panel, mid);
+    if (full_scale * y_scale <= half + 1e-9) {
+        const double dashes[] = {4, 3};
+        cairo_set_dash(cr, dashes, 2, 0);
+        cairo_set_source_rgb(cr, 0.8, 0.3, 0.25);
+        draw_level_line(cr, panel, mid - full_scale * y_scale);
+        draw_level_line(cr, panel, mid + full_scale * y_scale);
+        cairo_set_dash(cr, nullptr, 0, 0);
+    }
+    if (scale.own_peak) {
+        set_grey(cr, 0.4);
+        cairo_set_font_size(cr, 9);
+        cairo_move_to(cr, panel.x + 3, panel.y + 10);
+        cairo_show_text(cr, ("\u00b1" + std::to_string(static_cast<int>(level))).c_str());
+    }
+    draw_time_axis(cr, panel, scale.ms);
 
     if (rec.stream == nullptr) {
         set_grey(cr, 0.4);
+        cairo_set_font_size(cr, 12);
         cairo_move_to(cr, panel.x + 8, panel.y + 18);
         cairo_show_text(cr, "no record");
         return;
     }
-    draw_samples(cr, *rec.stream, panel);
+    draw_samples(cr, *rec.stream, panel, y_scale, scale.ms);
 }
 
 }  // namespace
 
-void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets) {
+void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_peak) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -99,11 +236,16 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets) {
         set_grey(cr, 0);
         cairo_set_font_size(cr, 18);
         cairo_move_to(cr, margin, top + 30);
-        cairo_show_text(cr, sets[s].title.c_str());
+        cairo_show_text(cr, fitted(cr, sets[s].title, gallery_width - 2 * margin).c_str());
+        scales scale{0, own_peak};
+        for (const record& rec : sets[s].records) {
+            if (rec.stream != nullptr) scale.ms = std::max(scale.ms, duration_ms(*rec.stream));
+        }
+        if (scale.ms <= 0) scale.ms = 1;
         for (size_t i = 0; i < sets[s].records.size(); ++i) {
             const box cell{margin + (i % columns) * cell_width,
                            top + title_band + (i / columns) * cell_height, cell_width, cell_height};
-            draw_cell(cr, sets[s].records[i], cell);
+            draw_cell(cr, sets[s].records[i], cell, scale);
         }
     }
 }

@@ -1,37 +1,64 @@
 #include <stdio.h>
 
-#include <map>
-
 #include "commands.h"
 #include "exit_codes.h"
-#include "profiles.h"
+#include "json_output.h"
 #include "records.h"
 #include "samples.h"
+#include "served_sets.h"
+#include "sharing.h"
+#include "spectrum.h"
+#include "terminal_plot.h"
+#include "text_layout.h"
 
 namespace inspector {
 
 int run_list(const effect_library& library, const options& opts) {
-    const profile_state profile = apply_profile(opts.profile);
-    std::map<std::string, std::vector<record>> sets;
-    sets[profile.set_name] = fetch_set(library);
-    fetch_other_sets(library, &sets);
+    std::vector<served_set> every_set;
+    const served_set set = serve_profile(library, opts.profile, &every_set);
+    const std::vector<const served_set*> others = other_sets(set, every_set);
 
-    printf("set: %s\n", profile.description.c_str());
-    printf("library: %s\n", library.path().c_str());
-    // Columns are at least two blanks apart; names hold single blanks.
-    printf("%-8s  %-9s  %-12s  %7s  %8s  %4s  %5s  %s\n", "number", "family", "name", "samples",
-           "ms", "peak", "rms", "shared with");
-    for (const record& rec : sets[profile.set_name]) {
-        printf("%-8s  %-9s  %-12s  ", format_number(rec.number).c_str(), family_name(rec.number),
-               platform_name(rec.number).c_str());
+    if (opts.format && *opts.format == "json") {
+        nlohmann::ordered_json records = nlohmann::ordered_json::array();
+        for (const record& rec : set.records) {
+            records.push_back(record_json(rec, set, others, false));
+        }
+        fputs(json_text({{"library", library.path()}, {"set", set_json(set)}, {"records", records}})
+                      .c_str(),
+              stdout);
+        return exit_ok;
+    }
+
+    const int columns = terminal_columns();
+    fputs(fact_line("set", set.description, columns).c_str(), stdout);
+    fputs(fact_line("library", library.path(), columns).c_str(), stdout);
+    // The family shows in the number: primitives are written 0x8000 and up. "shares": other
+    // records that return this very array; "equals": others whose array holds equal samples.
+    const std::vector<table_column> layout = {
+            {"number", false, false}, {"name", false, false},  {"samples", true, false},
+            {"ms", true, false},      {"peak", true, false},   {"rms", true, false},
+            {"Hz", true, false},      {"shares", false, true}, {"equals", false, true},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const record& rec : set.records) {
+        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
         if (rec.stream == nullptr) {
-            printf("no record\n");
+            row.push_back("no record");
+            rows.push_back(row);
             continue;
         }
-        printf("%7u  %8.2f  %4d  %5.1f  %s\n", rec.stream->sample_count, duration_ms(*rec.stream),
-               peak_magnitude(*rec.stream), rms(*rec.stream),
-               shared_with(rec, profile.set_name, sets).c_str());
+        const effect_stream& stream = *rec.stream;
+        char ms[32], figure[32];
+        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+        snprintf(figure, sizeof(figure), "%.1f", rms(stream));
+        const sharing shares = sharing_of(rec, set, others);
+        row.insert(row.end(),
+                   {std::to_string(stream.sample_count), ms, std::to_string(peak_magnitude(stream)),
+                    figure, dominant_text(stream), references_text(shares.same_array),
+                    references_text(shares.same_samples)});
+        rows.push_back(row);
     }
+    fputs(render_table(layout, rows, columns).c_str(), stdout);
     return exit_ok;
 }
 

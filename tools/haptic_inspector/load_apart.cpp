@@ -8,30 +8,28 @@
 #include <unistd.h>
 
 #include "library.h"
-#include "profiles.h"
 #include "records.h"
+#include "served_sets.h"
 
 namespace inspector {
 
 namespace {
 
-served_set take_set(const effect_library& library, const std::string& name,
-                    const std::string& description) {
-    served_set set{name, description, {}};
-    for (const record& rec : fetch_set(library)) {
-        served_record copy;
-        copy.number = rec.number;
-        copy.present = rec.stream != nullptr;
-        if (copy.present) {
-            copy.id = rec.stream->id;
-            copy.rate_hz = rec.stream->rate_hz;
-            copy.array = reinterpret_cast<uintptr_t>(rec.stream->samples);
-            copy.samples.assign(rec.stream->samples,
-                                rec.stream->samples + rec.stream->sample_count);
+copied_set take_set(const std::string& name, const served_set& set) {
+    copied_set copy{name, set.description, {}};
+    for (const record& rec : set.records) {
+        copied_record out;
+        out.number = rec.number;
+        out.present = rec.stream != nullptr;
+        if (out.present) {
+            out.id = rec.stream->id;
+            out.rate_hz = rec.stream->rate_hz;
+            out.array = reinterpret_cast<uintptr_t>(rec.stream->samples);
+            out.samples.assign(rec.stream->samples, rec.stream->samples + rec.stream->sample_count);
         }
-        set.records.push_back(std::move(copy));
+        copy.records.push_back(std::move(out));
     }
-    return set;
+    return copy;
 }
 
 // Runs in the child: everything it has to say, in the wire form.
@@ -39,15 +37,18 @@ std::string serve(const std::string& path, const std::optional<std::string>& pro
     effect_library library;
     std::string error;
     if (!library.open(path, &error)) return encode_error(error);
-    served_library served;
+    copied_library served;
     served.path = path;
     if (all) {
-        for (const std::string& name : set_names) {
-            served.sets.push_back(take_set(library, name, select_set(name).description));
+        // Each set under the name that was asked for, so that A's and B's sets pair up even
+        // where a library's records cannot be told apart from another set's.
+        for (const served_set& set : serve_every_set(library)) {
+            served.sets.push_back(take_set(set.asked, set));
         }
     } else {
-        const profile_state state = apply_profile(profile);
-        served.sets.push_back(take_set(library, state.set_name, state.description));
+        std::vector<served_set> every_set;
+        const served_set set = serve_profile(library, profile, &every_set);
+        served.sets.push_back(take_set(set.file_prefix(), set));
     }
     return encode(served);
 }
@@ -77,7 +78,7 @@ bool read_all(int fd, std::string* bytes) {
 }  // namespace
 
 bool load_apart(const std::string& path, const std::optional<std::string>& profile, bool all,
-                served_library* served, std::string* error) {
+                copied_library* served, std::string* error) {
     int fds[2];
     if (pipe(fds) != 0) {
         *error = std::string("cannot make a pipe: ") + strerror(errno);

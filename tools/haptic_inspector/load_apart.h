@@ -14,6 +14,6 @@ namespace inspector {
 // with all, for the five sets in turn. On failure, error says why: the load failed, the child
 // was killed by a signal, or it answered nothing usable.
 bool load_apart(const std::string& path, const std::optional<std::string>& profile, bool all,
-                served_library* served, std::string* error);
+                copied_library* served, std::string* error);
 
 }  // namespace inspector

@@ -3,7 +3,9 @@
 
 #include <stdio.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "commands.h"
@@ -21,11 +23,29 @@ int fail(exit_code code, const std::string& message) {
 
 namespace {
 
+// Whether value is one of choices; otherwise says which are.
+bool check_choice(const std::string& option, const std::optional<std::string>& value,
+                  const std::vector<std::string>& choices, std::string* error) {
+    if (!value) return true;
+    for (const std::string& choice : choices) {
+        if (*value == choice) return true;
+    }
+    std::string list;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        list += (i == 0 ? "" : i + 1 == choices.size() ? " or " : ", ") + choices[i];
+    }
+    *error = "unknown " + option + " '" + *value + "' (" + list + ")";
+    return false;
+}
+
 // Usage errors are found before the library is loaded.
 bool check_usage(const options& opts, uint32_t* number, std::string* error) {
     if (opts.all && opts.profile) {
         *error = "--profile and --all exclude each other";
         return false;
+    }
+    if (opts.command == "list" || opts.command == "show") {
+        if (!check_choice("format", opts.format, {"text", "json"}, error)) return false;
     }
     if (opts.command == "show") {
         if (opts.operands.empty()) {
@@ -36,13 +56,10 @@ bool check_usage(const options& opts, uint32_t* number, std::string* error) {
     }
     if (opts.command == "export") {
         if (!opts.format) {
-            *error = "export needs --format wav or --format csv";
+            *error = "export needs --format wav, csv or json";
             return false;
         }
-        if (*opts.format != "wav" && *opts.format != "csv") {
-            *error = "unknown format '" + *opts.format + "' (wav or csv)";
-            return false;
-        }
+        if (!check_choice("format", opts.format, {"wav", "csv", "json"}, error)) return false;
     }
     if (opts.command == "diff") {
         if (opts.operands.size() != 2) {
@@ -59,14 +76,17 @@ bool check_usage(const options& opts, uint32_t* number, std::string* error) {
         }
     }
     if (opts.command == "export" || opts.command == "plot") {
-        if (!opts.out || opts.out->empty()) {
+        if (!opts.out) {
             *error = opts.command + " needs --out";
             return false;
         }
     }
-    if (opts.command == "plot" && !is_plot_file(*opts.out)) {
-        *error = "unknown image format for '" + *opts.out + "' (name a .png or .svg file)";
-        return false;
+    if (opts.command == "plot") {
+        if (!check_choice("scale", opts.scale, {"full", "peak"}, error)) return false;
+        if (!is_plot_file(*opts.out)) {
+            *error = "unknown image format for '" + *opts.out + "' (name a .png or .svg file)";
+            return false;
+        }
     }
     return true;
 }
@@ -97,7 +117,7 @@ int run(int argc, char** argv) {
     if (!library.open(opts.library, &error)) return fail(exit_library, error);
 
     if (opts.command == "list") return run_list(library, opts);
-    if (opts.command == "show") return run_show(library, opts, number);
+    if (opts.command == "show") return run_show(library, opts, number, opts.operands[0]);
     if (opts.command == "export") return run_export(library, opts);
     return run_plot(library, opts);
 }

@@ -9,8 +9,8 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "gallery.h"
-#include "profiles.h"
 #include "records.h"
+#include "served_sets.h"
 
 namespace inspector {
 
@@ -28,13 +28,13 @@ bool ends_with(const std::string& text, const std::string& suffix) {
 }
 
 // Draws the gallery into file as SVG or PNG; false when cairo fails.
-bool render(FILE* file, bool svg, const std::vector<gallery_set>& sets) {
+bool render(FILE* file, bool svg, const std::vector<gallery_set>& sets, bool own_peak) {
     const int height = gallery_set_height * static_cast<int>(sets.size());
     cairo_surface_t* surface =
             svg ? cairo_svg_surface_create_for_stream(write_to_file, file, gallery_width, height)
                 : cairo_image_surface_create(CAIRO_FORMAT_RGB24, gallery_width, height);
     cairo_t* cr = cairo_create(surface);
-    draw_gallery(cr, sets);
+    draw_gallery(cr, sets, own_peak);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (svg) {
@@ -59,19 +59,19 @@ bool is_plot_file(const std::string& path) {
 
 int run_plot(const effect_library& library, const options& opts) {
     std::vector<gallery_set> sets;
+    std::vector<served_set> every_set;
     if (opts.all) {
-        for (const std::string& name : set_names) {
-            const profile_state profile = select_set(name);
-            sets.push_back({"set " + profile.description, fetch_set(library)});
-        }
+        every_set = serve_every_set(library);
+        for (const served_set& set : every_set)
+            sets.push_back({"set " + set.description, set.records});
     } else {
-        const profile_state profile = apply_profile(opts.profile);
-        sets.push_back({"set " + profile.description, fetch_set(library)});
+        const served_set set = serve_profile(library, opts.profile, &every_set);
+        sets.push_back({"set " + set.description, set.records});
     }
     const std::string& path = *opts.out;
     FILE* file = fopen(path.c_str(), "wb");
     if (file == nullptr) return fail(exit_output, "cannot write " + path + ": " + strerror(errno));
-    const bool drawn = render(file, ends_with(path, ".svg"), sets);
+    const bool drawn = render(file, ends_with(path, ".svg"), sets, opts.scale == "peak");
     const int write_errno = ferror(file) ? errno : 0;
     if (fclose(file) != 0 || !drawn || write_errno != 0) {
         remove(path.c_str());

@@ -10,9 +10,9 @@ namespace inspector {
 
 namespace {
 
-std::vector<std::string> sharing_of(const served_library& lib, size_t set, size_t index) {
+std::vector<std::string> sharing_of(const copied_library& lib, size_t set, size_t index) {
     std::vector<std::string> others;
-    const served_record& rec = lib.sets[set].records[index];
+    const copied_record& rec = lib.sets[set].records[index];
     if (!rec.present) return others;
     // This set first, then the others in their order, as list and show give them.
     std::vector<size_t> order = {set};
@@ -20,7 +20,7 @@ std::vector<std::string> sharing_of(const served_library& lib, size_t set, size_
         if (s != set) order.push_back(s);
     }
     for (size_t s : order) {
-        const std::vector<served_record>& records = lib.sets[s].records;
+        const std::vector<copied_record>& records = lib.sets[s].records;
         for (size_t i = 0; i < records.size(); ++i) {
             if (!records[i].present || records[i].array != rec.array) continue;
             if (s == set && i == index) continue;
@@ -107,10 +107,10 @@ std::vector<lobe_change> compare_lobes(const std::vector<lobe>& a, const std::ve
     return changes;
 }
 
-record_diff compare_record(const served_library& a, const served_library& b, size_t set,
+record_diff compare_record(const copied_library& a, const copied_library& b, size_t set,
                            size_t index) {
-    const served_record& ra = a.sets[set].records[index];
-    const served_record& rb = b.sets[set].records[index];
+    const copied_record& ra = a.sets[set].records[index];
+    const copied_record& rb = b.sets[set].records[index];
     record_diff d;
     d.set = a.sets[set].name;
     d.set_index = set;

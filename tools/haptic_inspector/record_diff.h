@@ -49,7 +49,7 @@ struct record_diff {
 
 // Compares record index of set index in a and b, which hold the same sets and numbers in
 // the same order. Sharing is looked for among all the sets given.
-record_diff compare_record(const served_library& a, const served_library& b, size_t set,
+record_diff compare_record(const copied_library& a, const copied_library& b, size_t set,
                            size_t index);
 
 // The lobe changes between two records' lobes, in the order of the samples.

@@ -2,8 +2,6 @@
 
 #include <stdio.h>
 
-#include "profiles.h"
-
 namespace inspector {
 
 namespace {
@@ -64,38 +62,6 @@ std::vector<record> fetch_set(const effect_library& library) {
     std::vector<record> records;
     for (uint32_t number : record_numbers()) records.push_back({number, library.get(number)});
     return records;
-}
-
-std::string shared_with(const record& rec, const std::string& set_name,
-                        const std::map<std::string, std::vector<record>>& sets) {
-    if (rec.stream == nullptr) return "-";
-    std::string list;
-    auto add = [&list](const std::string& item) { list += (list.empty() ? "" : ",") + item; };
-    // This set first, then the others in their usual order.
-    std::vector<std::string> order = {set_name};
-    for (const std::string& name : set_names) {
-        if (name != set_name) order.push_back(name);
-    }
-    for (const std::string& name : order) {
-        auto it = sets.find(name);
-        if (it == sets.end()) continue;
-        for (const record& other : it->second) {
-            if (other.stream == nullptr || other.stream->samples != rec.stream->samples) continue;
-            if (name == set_name && other.number == rec.number) continue;
-            add(name == set_name ? format_number(other.number)
-                                 : name + ":" + format_number(other.number));
-        }
-    }
-    return list.empty() ? "-" : list;
-}
-
-void fetch_other_sets(const effect_library& library,
-                      std::map<std::string, std::vector<record>>* sets) {
-    for (const std::string& name : set_names) {
-        if (sets->count(name) != 0) continue;
-        select_set(name);
-        (*sets)[name] = fetch_set(library);
-    }
 }
 
 }  // namespace inspector

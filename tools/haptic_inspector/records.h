@@ -4,7 +4,6 @@
 
 #include <stdint.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -36,15 +35,5 @@ struct record {
 
 // What the library returns for the fifteen numbers under the profile now in force.
 std::vector<record> fetch_set(const effect_library& library);
-
-// Other records that return the same sample array as rec: "2" for one of the same set,
-// "crisp:5" for one of another set; "-" when there are none.
-std::string shared_with(const record& rec, const std::string& set_name,
-                        const std::map<std::string, std::vector<record>>& sets);
-
-// Fetches the sets other than the one in `sets` (which holds the current one), by switching
-// the profile; called after the current set's records are taken.
-void fetch_other_sets(const effect_library& library,
-                      std::map<std::string, std::vector<record>>* sets);
 
 }  // namespace inspector

@@ -57,15 +57,15 @@ class reader {
 
 }  // namespace
 
-std::string encode(const served_library& library) {
+std::string encode(const copied_library& library) {
     std::string out = std::string(magic) + ok_tag;
     put_text(&out, library.path);
     put_u32(&out, static_cast<uint32_t>(library.sets.size()));
-    for (const served_set& set : library.sets) {
+    for (const copied_set& set : library.sets) {
         put_text(&out, set.name);
         put_text(&out, set.description);
         put_u32(&out, static_cast<uint32_t>(set.records.size()));
-        for (const served_record& rec : set.records) {
+        for (const copied_record& rec : set.records) {
             put_u32(&out, rec.number);
             out += static_cast<char>(rec.present);
             if (!rec.present) continue;
@@ -84,7 +84,7 @@ std::string encode_error(const std::string& message) {
     return out;
 }
 
-bool decode(const std::string& bytes, served_library* library, std::string* error) {
+bool decode(const std::string& bytes, copied_library* library, std::string* error) {
     const std::string malformed = "malformed answer from the process that loaded the library";
     reader in(bytes);
     const std::string head = in.bytes(5);
@@ -101,16 +101,16 @@ bool decode(const std::string& bytes, served_library* library, std::string* erro
         *error = malformed;
         return false;
     }
-    served_library lib;
+    copied_library lib;
     lib.path = in.text();
     const uint32_t set_count = in.u32();
     for (uint32_t s = 0; in.ok() && s < set_count; ++s) {
-        served_set set;
+        copied_set set;
         set.name = in.text();
         set.description = in.text();
         const uint32_t record_count = in.u32();
         for (uint32_t r = 0; in.ok() && r < record_count; ++r) {
-            served_record rec;
+            copied_record rec;
             rec.number = in.u32();
             rec.present = in.u8() != 0;
             if (rec.present) {

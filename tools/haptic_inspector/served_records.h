@@ -12,7 +12,7 @@
 
 namespace inspector {
 
-struct served_record {
+struct copied_record {
     uint32_t number = 0;
     bool present = false;
     uint32_t id = 0;
@@ -26,21 +26,21 @@ struct served_record {
     }
 };
 
-struct served_set {
+struct copied_set {
     std::string name;         // the set asked for
     std::string description;  // as the other commands print it
-    std::vector<served_record> records;
+    std::vector<copied_record> records;
 };
 
-struct served_library {
+struct copied_library {
     std::string path;
-    std::vector<served_set> sets;
+    std::vector<copied_set> sets;
 };
 
 // The wire form between the loading child and the inspector.
-std::string encode(const served_library& library);
+std::string encode(const copied_library& library);
 std::string encode_error(const std::string& message);
 // Fills library, or sets error to the child's message (or to why the bytes are malformed).
-bool decode(const std::string& bytes, served_library* library, std::string* error);
+bool decode(const std::string& bytes, copied_library* library, std::string* error);
 
 }  // namespace inspector

@@ -1,47 +1,116 @@
+#include <math.h>
 #include <stdio.h>
+#include <string.h>
 
-#include <map>
+#include <algorithm>
 
 #include "commands.h"
 #include "exit_codes.h"
+#include "json_output.h"
 #include "profiles.h"
 #include "records.h"
 #include "samples.h"
+#include "served_sets.h"
+#include "sharing.h"
+#include "spectrum.h"
 #include "terminal_plot.h"
+#include "text_layout.h"
 
 namespace inspector {
 
-int run_show(const effect_library& library, const options& opts, uint32_t number) {
-    const profile_state profile = apply_profile(opts.profile);
-    const record rec{number, library.get(number)};
-    if (rec.stream == nullptr) {
-        return fail(exit_no_record, "no record for " + format_number(number) + " in the set " +
-                                            profile.description);
-    }
-    // Taken now, before the other sets are fetched for sharing.
-    std::map<std::string, std::vector<record>> sets;
-    sets[profile.set_name] = fetch_set(library);
-    fetch_other_sets(library, &sets);
+namespace {
 
-    const effect_stream& stream = *rec.stream;
-    printf("number:       %s\n", format_number(number).c_str());
-    printf("family:       %s\n", family_name(number));
-    printf("name:         %s\n", platform_name(number).c_str());
-    printf("record id:    %u\n", stream.id);
-    printf("set:          %s\n", profile.description.c_str());
-    printf("samples:      %u\n", stream.sample_count);
-    printf("rate:         %u Hz\n", stream.rate_hz);
-    printf("duration:     %.2f ms\n", duration_ms(stream));
-    printf("peak:         %d\n", peak_magnitude(stream));
-    printf("rms:          %.1f\n", rms(stream));
+// Bars span this many dB below the strongest band.
+constexpr double spectrum_range_db = 60;
+
+std::string spectrum_text(const spectrum& freq, int columns) {
+    std::string text;
+    for (const band& b : freq.bands) {
+        char label[48], level[16];
+        snprintf(label, sizeof(label), "  %5.0f-%5.0f Hz  ", b.from_hz, b.to_hz);
+        snprintf(level, sizeof(level), "  %4ld dB", lround(b.level_db));
+        const int room = std::max(columns - static_cast<int>(strlen(label) + strlen(level)), 10);
+        const double share = std::max(0.0, 1 + b.level_db / spectrum_range_db);
+        const int bar = static_cast<int>(lround(share * room));
+        text += label + std::string(bar, '#') + std::string(room - bar, ' ') + level + "\n";
+    }
+    return text;
+}
+
+std::string heading(const std::string& text, int columns) {
+    std::string out;
+    for (const std::string& line : wrap(text, columns)) out += line + "\n";
+    return out;
+}
+
+}  // namespace
+
+int run_show(const effect_library& library, const options& opts, uint32_t number,
+             const std::string& number_text) {
+    // The record is taken under the profile before the sets are asked for.
+    apply_profile(opts.profile);
+    const effect_stream* stream = library.get(number);
+    std::vector<served_set> every_set;
+    const served_set set = serve_profile(library, opts.profile, &every_set);
+    const std::vector<const served_set*> others = other_sets(set, every_set);
+    if (stream == nullptr) {
+        const std::string canonical = format_number(number);
+        return fail(exit_no_record,
+                    "no record for " + number_text +
+                            (canonical != number_text ? " (" + canonical + ")" : "") +
+                            " in the set " + set.description);
+    }
     // 0x18003 answers as 0x8003 does: compare under the number the set lists it by.
-    const record listed{is_primitive(number) ? primitive_flag | family_id(number) : number,
-                        rec.stream};
-    printf("shared with:  %s\n", shared_with(listed, profile.set_name, sets).c_str());
-    printf("\n%s\n", plot_in_text(stream, terminal_columns()).c_str());
-    const std::vector<lobe> lobes = lobes_of(stream);
-    printf("lobes: peak at its first position (range, samples that hold the peak):\n");
-    for (const lobe& l : lobes) printf("  %s\n", describe(l).c_str());
+    const record listed_as{is_primitive(number) ? primitive_flag | family_id(number) : number,
+                           stream};
+
+    if (opts.format && *opts.format == "json") {
+        nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
+        out.update(record_json(listed_as, set, others, true));
+        out["number"] = number;
+        out["number_text"] = format_number(number);
+        fputs(json_text(out).c_str(), stdout);
+        return exit_ok;
+    }
+
+    const int columns = terminal_columns();
+    const sharing shares = sharing_of(listed_as, set, others);
+    const spectrum freq = spectrum_of(*stream);
+    char text[64];
+    std::string facts;
+    auto fact = [&](const char* label, const std::string& value) {
+        facts += fact_line(label, value, columns);
+    };
+    fact("number", format_number(number));
+    fact("family", family_name(number));
+    fact("name", platform_name(number));
+    fact("record id", std::to_string(stream->id));
+    fact("set", set.description);
+    fact("samples", std::to_string(stream->sample_count));
+    fact("rate", std::to_string(stream->rate_hz) + " Hz");
+    snprintf(text, sizeof(text), "%.2f ms", duration_ms(*stream));
+    fact("duration", text);
+    fact("peak", std::to_string(peak_magnitude(*stream)));
+    snprintf(text, sizeof(text), "%.1f", rms(*stream));
+    fact("rms", text);
+    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz" : "- (no varying samples)");
+    fact("same array", references_text(shares.same_array));
+    fact("same samples", references_text(shares.same_samples));
+    fputs(facts.c_str(), stdout);
+    if (!opts.no_plot) printf("\n%s", plot_in_text(*stream, columns).c_str());
+    if (!opts.no_spectrum && !freq.bands.empty()) {
+        printf("\n%s%s",
+               heading("spectrum: each band's strongest bin, in dB below the strongest:", columns)
+                       .c_str(),
+               spectrum_text(freq, columns).c_str());
+    }
+    if (!opts.no_lobes) {
+        printf("\n%s",
+               heading("lobes: peak at its first position (range, samples that hold the peak):",
+                       columns)
+                       .c_str());
+        for (const lobe& l : lobes_of(*stream)) printf("  %s\n", describe(l).c_str());
+    }
     return exit_ok;
 }
 

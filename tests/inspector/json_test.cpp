@@ -1,0 +1,260 @@
+// JSON output read back with Python's json module and compared, field by field, with what
+// the library returns in this process: list for every set, show with samples, lobes and
+// spectrum, and export's files.
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "inspector_run.h"
+
+namespace {
+
+const char* const set_names[] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
+
+// The records a profile value selects, in the order they are listed.
+std::vector<const effect_stream*> set_under(const std::string& profile) {
+    std::vector<const effect_stream*> records;
+    for (uint32_t number : listed_numbers()) records.push_back(record_under(profile, number));
+    return records;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+double number_of(const std::map<std::string, std::string>& json, const std::string& key) {
+    const auto it = json.find(key);
+    if (it == json.end()) {
+        ADD_FAILURE() << "no " << key;
+        return -1;
+    }
+    return strtod(it->second.c_str(), nullptr);
+}
+
+std::string family_of(uint32_t number) {
+    return number & 0x8000 ? "primitive" : "effect";
+}
+
+// The references the inspector must give for record i of the set that value selects: other
+// numbers of this set first, then the other sets in their order, each as (set, number).
+void expect_references(const std::map<std::string, std::string>& json, const std::string& at,
+                       const std::string& set, size_t i) {
+    const std::vector<const effect_stream*> current = set_under(set == "fallback" ? "x" : set);
+    const effect_stream* rec = current[i];
+    std::vector<std::pair<std::string, uint32_t>> same_array, same_samples;
+    for (const char* name : set_names) {
+        const std::vector<const effect_stream*> other = set_under(name);
+        if (name != set && other == current) continue;  // the same set under another name
+        if (name != set && name == std::string("fallback") && set == "fallback") continue;
+        for (size_t j = 0; j < other.size(); ++j) {
+            if (name == set && j == i) continue;
+            if (other[j]->samples == rec->samples) {
+                same_array.push_back({name, listed_numbers()[j]});
+            } else if (other[j]->sample_count == rec->sample_count &&
+                       memcmp(other[j]->samples, rec->samples, rec->sample_count) == 0) {
+                same_samples.push_back({name, listed_numbers()[j]});
+            }
+        }
+    }
+    // This set's own references come first.
+    auto in_order = [&](std::vector<std::pair<std::string, uint32_t>> refs) {
+        std::stable_partition(refs.begin(), refs.end(),
+                              [&](const auto& ref) { return ref.first == set; });
+        return refs;
+    };
+    for (const auto& [key, refs] : {std::pair{"same_array_as", in_order(same_array)},
+                                    std::pair{"same_samples_as", in_order(same_samples)}}) {
+        const std::string list = at + "." + key;
+        ASSERT_EQ(json.at(list + "#"), std::to_string(refs.size())) << list;
+        for (size_t r = 0; r < refs.size(); ++r) {
+            const std::string item = list + "." + std::to_string(r);
+            EXPECT_EQ(json.at(item + ".set"), quoted(refs[r].first)) << item;
+            EXPECT_EQ(json.at(item + ".number"), std::to_string(refs[r].second)) << item;
+        }
+    }
+}
+
+TEST(json, list_gives_every_record_as_the_library_serves_it) {
+    struct row {
+        std::optional<std::string> profile;
+        const char* set;
+        const char* description;
+    };
+    const row cases[] = {
+            {std::nullopt, "velkdef", "velkdef (profile unset)"},
+            {"Crisp", "fallback", "fallback (profile \\\"Crisp\\\")"},
+            {"velkgentle", "velksoft", "velksoft (profile \\\"velkgentle\\\")"},
+            {"crisp", "crisp", "crisp (profile \\\"crisp\\\")"},
+            {"gentle", "gentle", "gentle (profile \\\"gentle\\\")"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.set);
+        std::vector<std::string> args = {"list", "--format", "json"};
+        if (c.profile) args.insert(args.end(), {"--profile", *c.profile});
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = read_json(run.out);
+        EXPECT_EQ(json.at("{}"), "3");
+        EXPECT_EQ(json.at("library"), quoted(LIBRARY_PATH));
+        EXPECT_EQ(json.at("set.name"), quoted(c.set));
+        EXPECT_EQ(json.at("set.description"), quoted(c.description));
+        ASSERT_EQ(json.at("records#"), "15");
+        const std::vector<const effect_stream*> records =
+                set_under(c.set == std::string("fallback") ? "x" : c.set);
+        for (size_t i = 0; i < 15; ++i) {
+            const std::string at = "records." + std::to_string(i);
+            SCOPED_TRACE(at);
+            const uint32_t number = listed_numbers()[i];
+            const effect_stream& stream = *records[i];
+            double sum = 0;
+            for (uint32_t k = 0; k < stream.sample_count; ++k)
+                sum += stream.samples[k] * stream.samples[k];
+            // Every field, and no other.
+            EXPECT_EQ(json.at(at + "{}"), "15");
+            EXPECT_EQ(json.at(at + ".number"), std::to_string(number));
+            EXPECT_EQ(json.at(at + ".family"), quoted(family_of(number)));
+            EXPECT_EQ(json.at(at + ".id"), std::to_string(number & 0x7fff));
+            EXPECT_EQ(json.at(at + ".served"), "true");
+            EXPECT_EQ(json.at(at + ".record_id"), std::to_string(stream.id));
+            EXPECT_EQ(json.at(at + ".sample_count"), std::to_string(stream.sample_count));
+            EXPECT_EQ(json.at(at + ".rate_hz"), std::to_string(stream.rate_hz));
+            EXPECT_EQ(number_of(json, at + ".duration_ms"),
+                      stream.sample_count * 1000.0 / stream.rate_hz);
+            EXPECT_EQ(json.at(at + ".peak"), std::to_string(peak_of(stream)));
+            EXPECT_EQ(number_of(json, at + ".rms"), sqrt(sum / stream.sample_count));
+            if (peak_of(stream) == 0) {
+                EXPECT_EQ(json.at(at + ".dominant_hz"), "null");
+            } else {
+                EXPECT_GT(number_of(json, at + ".dominant_hz"), 0);
+                EXPECT_LE(number_of(json, at + ".dominant_hz"), stream.rate_hz / 2.0);
+            }
+            expect_references(json, at, c.set, i);
+        }
+        EXPECT_EQ(json.at("records.9.name"), "\"click\"");
+        EXPECT_EQ(json.at("records.9.number_text"), "\"0\"");
+        EXPECT_EQ(json.at("records.1.number_text"), "\"0x8001\"");
+    }
+}
+
+TEST(json, list_marks_numbers_without_a_record) {
+    const run_result run = run_inspector(
+            {"list", "--format", "json", "--library", KNOWN_RECORDS_LIBRARY, "--profile", "crisp"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = read_json(run.out);
+    EXPECT_EQ(json.at("set.name"), "null");  // the same records for every profile
+    EXPECT_EQ(json.at("records.1{}"), "6");
+    EXPECT_EQ(json.at("records.1.served"), "false");
+    EXPECT_EQ(json.at("records.1.name"), "\"click\"");
+    EXPECT_EQ(json.at("records.9.same_array_as.0.set"), "null");
+    EXPECT_EQ(json.at("records.9.same_array_as.0.number"), "2");
+    EXPECT_EQ(json.at("records.9.same_samples_as.0.number"), "5");
+}
+
+// Lobes in JSON tile the samples: consecutive runs of one sign, each with its peak.
+void expect_lobes_tile(const std::map<std::string, std::string>& json,
+                       const effect_stream& stream) {
+    const size_t count = std::stoul(json.at("lobes#"));
+    size_t next = 0;
+    for (size_t l = 0; l < count; ++l) {
+        const std::string at = "lobes." + std::to_string(l) + ".";
+        const size_t first = std::stoul(json.at(at + "first")),
+                     last = std::stoul(json.at(at + "last"));
+        const int sign = std::stoi(json.at(at + "sign")), peak = std::stoi(json.at(at + "peak"));
+        ASSERT_EQ(first, next) << at;
+        ASSERT_LT(last, stream.sample_count) << at;
+        int largest = 0;
+        for (size_t i = first; i <= last; ++i) {
+            const int value = stream.samples[i];
+            ASSERT_EQ((value > 0) - (value < 0), sign) << at << " sample " << i;
+            if (abs(value) > abs(largest)) largest = value;
+        }
+        EXPECT_EQ(peak, largest) << at;
+        EXPECT_EQ(stream.samples[std::stoul(json.at(at + "peak_at"))], peak) << at;
+        next = last + 1;
+    }
+    EXPECT_EQ(next, stream.sample_count);
+}
+
+TEST(json, show_adds_samples_lobes_and_spectrum) {
+    for (const auto& [profile, number] : {std::pair{"velksoft", "1"}, {"crisp", "0x8003"}}) {
+        SCOPED_TRACE(std::string(profile) + " " + number);
+        const run_result run =
+                run_inspector({"show", number, "--format", "json", "--profile", profile});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = read_json(run.out);
+        const effect_stream& stream = *record_under(profile, strtoul(number, nullptr, 0));
+        EXPECT_EQ(json.at("number_text"), quoted(number));
+        EXPECT_EQ(json.at("set.name"), quoted(profile));
+        ASSERT_EQ(json.at("samples#"), std::to_string(stream.sample_count));
+        for (uint32_t i = 0; i < stream.sample_count; ++i) {
+            ASSERT_EQ(json.at("samples." + std::to_string(i)), std::to_string(stream.samples[i]))
+                    << i;
+        }
+        expect_lobes_tile(json, stream);
+        ASSERT_EQ(json.at("spectrum#"), "12");
+        EXPECT_EQ(number_of(json, "spectrum.0.from_hz"), 0);
+        double loudest = -1000;
+        for (int b = 0; b < 12; ++b) {
+            loudest = std::max(loudest,
+                               number_of(json, "spectrum." + std::to_string(b) + ".level_db"));
+        }
+        EXPECT_EQ(loudest, 0);  // the band of the dominant frequency
+    }
+}
+
+TEST(json, show_finds_the_tone_under_an_offset) {
+    // Effect 4: 60 + 50 sin(150 Hz) + 15 sin(300 Hz) at 24000 Hz; the 300 Hz tone is
+    // 20 log10(15 / 50) = -10.5 dB below the 150 Hz one.
+    const run_result run =
+            run_inspector({"show", "4", "--format", "json", "--library", KNOWN_RECORDS_LIBRARY});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = read_json(run.out);
+    // The 40 ms record's own spectrum peaks a little aside of the tone, pulled by the other
+    // tone's spread; with the offset kept it would peak at 0 Hz.
+    EXPECT_NEAR(number_of(json, "dominant_hz"), 150, 1.5);
+    // Bands of 500 / 12 Hz: 300 Hz is in band 7.
+    EXPECT_EQ(number_of(json, "spectrum.11.to_hz"), 500);
+    EXPECT_EQ(number_of(json, "spectrum.3.level_db"), 0);
+    EXPECT_NEAR(number_of(json, "spectrum.7.level_db"), -10.5, 1);
+}
+
+TEST(json, export_writes_one_file_per_record) {
+    scratch_folder dir;
+    const run_result run =
+            run_inspector({"export", "--format", "json", "--out", dir.path(), "--all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 75u);
+    // One file of each set, read back whole.
+    for (const char* set : set_names) {
+        SCOPED_TRACE(set);
+        std::ifstream in(dir.path() + "/" + set + "_effect_1_double_click.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto json = read_json(text.str());
+        const effect_stream& stream = *record_under(set == std::string("fallback") ? "x" : set, 1);
+        EXPECT_EQ(json.at("set.name"), quoted(set));
+        EXPECT_EQ(json.at("number"), "1");
+        ASSERT_EQ(json.at("samples#"), std::to_string(stream.sample_count));
+        for (uint32_t i = 0; i < stream.sample_count; ++i) {
+            ASSERT_EQ(json.at("samples." + std::to_string(i)), std::to_string(stream.samples[i]));
+        }
+    }
+}
+
+TEST(json, text_that_is_not_utf_8_is_replaced_not_fatal) {
+    const run_result run = run_inspector({"list", "--format", "json", "--profile", "bad\xff"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto json = read_json(run.out);
+    EXPECT_EQ(json.at("set.description"), "\"fallback (profile \\\"bad\\ufffd\\\")\"");
+}
+
+}  // namespace
