@@ -63,10 +63,15 @@ void expect_references(const std::map<std::string, std::string>& json, const std
         }
     }
     // This set's own references come first.
-    auto in_order = [&](std::vector<std::pair<std::string, uint32_t>> refs) {
-        std::stable_partition(refs.begin(), refs.end(),
-                              [&](const auto& ref) { return ref.first == set; });
-        return refs;
+    auto in_order = [&](const std::vector<std::pair<std::string, uint32_t>>& refs) {
+        std::vector<std::pair<std::string, uint32_t>> ordered;
+        for (const auto& ref : refs) {
+            if (ref.first == set) ordered.push_back(ref);
+        }
+        for (const auto& ref : refs) {
+            if (ref.first != set) ordered.push_back(ref);
+        }
+        return ordered;
     };
     for (const auto& [key, refs] : {std::pair{"same_array_as", in_order(same_array)},
                                     std::pair{"same_samples_as", in_order(same_samples)}}) {

@@ -62,9 +62,14 @@ void pair_gap(const std::vector<lobe>& a, size_t a_begin, size_t a_end, const st
             gap.push_back({b[j].first, {lobe_change::added, "", describe(b[j])}});
         }
     }
-    std::stable_sort(gap.begin(), gap.end(),
-                     [](const auto& x, const auto& y) { return x.first < y.first; });
-    for (auto& entry : gap) out->push_back(std::move(entry.second));
+    // In the order of first samples, ties as found. (Not std::stable_sort: under clang the
+    // libstdc++ buffer it uses is a deprecated declaration, an error with -Werror.)
+    std::vector<size_t> order(gap.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        return gap[x].first != gap[y].first ? gap[x].first < gap[y].first : x < y;
+    });
+    for (size_t i : order) out->push_back(std::move(gap[i].second));
 }
 
 }  // namespace
