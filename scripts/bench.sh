@@ -2,7 +2,9 @@
 # Builds a Release host tree (build/bench) and prints the figures of the README's benchmark
 # section: the call of get_effect_stream against the floor library, the lookup's own steps,
 # instructions per call (callgrind), and the libraries' footprint with the time of dlopen plus
-# the first call.
+# the first call. Then the instructions, footprint and load time of the library and the floor
+# built as host-clang builds them (clang 19, lld 19, ThinLTO, the platform build's flags) in
+# build/bench-clang.
 # Arguments go to the benchmark program (for example --benchmark_min_time=0.01 for a short run,
 # or --benchmark_filter=full_call). Where the arm64 cross toolchain is installed (as
 # scripts/ci/20-arm64.sh installs it), the footprint of the arm64 build (build/bench-arm64) too.
@@ -11,7 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/lib/apt_install.sh
 
 bash scripts/setup.sh
-apt_install libbenchmark-dev valgrind
+apt_install libbenchmark-dev valgrind clang-19 lld-19
 
 dir=build/bench
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
@@ -35,16 +37,33 @@ echo "=== footprint"
 python3 bench/footprint.py --strip strip --load-time "$dir/bench/bench_load_time" \
     "$library" "${others[@]}" "$floor"
 
+# A build log is shown only when the build fails.
+quiet_build() {
+    local dir=$1
+    shift
+    if ! { cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+        -DBUILD_BENCHMARKS=ON "$@" && cmake --build "$dir" --target benchmarks; } \
+        >"$dir.log" 2>&1; then
+        cat "$dir.log"
+        exit 1
+    fi
+}
+
+echo
+echo "=== host-clang: clang 19, lld 19, ThinLTO and the platform build's flags (build/bench-clang)"
+clang_dir=build/bench-clang
+quiet_build "$clang_dir" -DCMAKE_TOOLCHAIN_FILE=cmake/clang_host_toolchain.cmake
+clang_library=$clang_dir/libzelvibratoreffect.nardel.ferrow.so
+clang_floor=$clang_dir/bench/libvibratoreffect.floor.so
+python3 bench/instructions.py --call-loop "$clang_dir/bench/bench_call_loop" \
+    --load-time "$clang_dir/bench/bench_load_time" "$clang_library" "$clang_floor"
+python3 bench/footprint.py --strip strip --load-time "$clang_dir/bench/bench_load_time" \
+    "$clang_library" "$clang_floor"
+
 if command -v aarch64-linux-gnu-g++ >/dev/null && command -v qemu-aarch64 >/dev/null &&
     [ -f /usr/lib/aarch64-linux-gnu/android/libbase.so ]; then
     arm64=build/bench-arm64
-    log=$arm64.log
-    if ! { cmake -S . -B "$arm64" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-        -DBUILD_BENCHMARKS=ON -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64_linux_gnu_toolchain.cmake &&
-        cmake --build "$arm64" --target benchmarks; } >"$log" 2>&1; then
-        cat "$log"
-        exit 1
-    fi
+    quiet_build "$arm64" -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64_linux_gnu_toolchain.cmake
     echo
     python3 bench/footprint.py --readelf aarch64-linux-gnu-readelf --strip aarch64-linux-gnu-strip \
         "$arm64/libzelvibratoreffect.nardel.ferrow.so" "$arm64/bench/libvibratoreffect.floor.so"
