@@ -2,10 +2,10 @@
 # Builds a Release host tree (build/bench) and prints the figures of the README's benchmark
 # section: the call of get_effect_stream against the floor library, the lookup's own steps,
 # instructions per call (callgrind), and the libraries' footprint with the time of dlopen plus
-# the first call; the instructions, footprint and load time also for the library and the floor
-# built as host-clang builds them (clang 19, lld 19, ThinLTO, the platform build's flags), in
-# build/bench-clang.
-# Arguments go to the benchmark program (for example --benchmark_min_time=0.01 for a short run,
+# the first call. The call against the floor, the instructions, the footprint and the load time
+# also for the library and the floor built as host-clang builds them (clang 19, lld 19, ThinLTO,
+# the platform build's flags), in build/bench-clang.
+# Arguments go to the benchmark programs (for example --benchmark_min_time=0.01 for a short run,
 # or --benchmark_filter=full_call). Where the arm64 cross toolchain is installed (as
 # scripts/ci/20-arm64.sh installs it), the footprint of the arm64 builds (build/bench-arm64 and,
 # with clang, build/bench-arm64-clang) too.
@@ -42,6 +42,8 @@ clang_floor=$clang_dir/bench/libvibratoreffect.floor.so
 
 echo "=== benchmark"
 "$dir/bench/effect_stream_benchmark" "$@"
+echo "--- host-clang: the call against the floor ($clang_dir)"
+"$clang_dir/bench/effect_stream_benchmark" --benchmark_filter=full_call "$@"
 
 echo "=== instructions"
 others=()
