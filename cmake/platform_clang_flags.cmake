@@ -4,9 +4,9 @@
 # whole suite is compiled as the device compiles the library. The library's own link line in
 # vibrator_effect_library.cmake (version script, needed libraries in order) comes after these.
 
-# Compile. Where each group comes from, under build/soong/cc/:
+# Compile. Where each group comes from (file names under build/soong/cc/):
 set(PLATFORM_CLANG_COMPILE_FLAGS
-    # compiler.go and the library's own PIC objects: the optimisation level and the code model.
+    # A release build's optimisation level, and position-independent code for a shared library.
     -O2 -fPIC
     # config/global.go, device defaults: sections per symbol (for --gc-sections and ICF), enums
     # of int size, unwind tables in every object, the stack protector, fortified libc calls,
@@ -29,7 +29,7 @@ set(PLATFORM_CLANG_COMPILE_FLAGS
     # lto.go: ThinLTO, on by default for device modules.
     -flto=thin -fsplit-lto-unit)
 
-# C++ only (config/global.go, common C++ defaults; -fno-rtti from cc.go unless rtti is set).
+# C++ only: config/global.go's C++ defaults, and -fno-rtti unless the module sets rtti: true.
 # The language level, gnu++20, is CMAKE_CXX_STANDARD with extensions, set below.
 set(PLATFORM_CLANG_CXX_FLAGS -fno-exceptions -fno-rtti -fvisibility-inlines-hidden)
 
