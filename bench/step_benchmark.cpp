@@ -49,9 +49,17 @@ void matching_and_search(benchmark::State& state, const char* value, uint32_t nu
 }
 
 // A call that does nothing, through the same loop: what each step's figure holds besides the
-// step's own work.
-__attribute__((noipa)) const char* empty_step(std::string_view value) {
-    return value.data();
+// step's own work. Neither inlined nor analysed across the call: noipa is GCC's; clang has only
+// noinline, and drops a call whose result it can tell, unless the body hides it.
+#if defined(__clang__)
+#define NOT_INLINED_NOR_ANALYSED __attribute__((noinline))
+#else
+#define NOT_INLINED_NOR_ANALYSED __attribute__((noipa))
+#endif
+NOT_INLINED_NOR_ANALYSED const char* empty_step(std::string_view value) {
+    const char* data = value.data();
+    benchmark::DoNotOptimize(data);
+    return data;
 }
 
 void empty_call(benchmark::State& state) {

@@ -6,6 +6,8 @@ source "$(dirname "$0")/lib/apt_install.sh"
 # Toolchain, GoogleTest and the platform libraries.
 apt_install cmake ninja-build g++ python3 binutils libgtest-dev libgmock-dev \
     android-libbase-dev android-libcutils-dev android-libutils-dev
+# bpfmt, for the check that Android.bp is as the platform's tools write it.
+apt_install blueprint-tools
 # The inspector (tools/haptic_inspector) writes WAV and JSON files, computes spectra and draws
 # plots.
 apt_install pkg-config libsndfile1-dev libcairo2-dev libfontconfig-dev libfftw3-dev \

@@ -118,15 +118,26 @@ class elf_file:
         sections = {}
         for line in self.run("-S").splitlines():
             m = re.match(r"\s*\[\s*\d+\]\s+(\S+)\s+(\S+)\s+([0-9a-f]+)\s+([0-9a-f]+)\s+"
-                         r"([0-9a-f]+)", line)
+                         r"([0-9a-f]+)\s+[0-9a-f]+\s+([A-Za-z]*)\s+\d+\s+\d+\s+(\d+)$", line)
             if m:
                 sections[m.group(1)] = {
+                    "name": m.group(1),
                     "type": m.group(2),
                     "addr": int(m.group(3), 16),
                     "offset": int(m.group(4), 16),
                     "size": int(m.group(5), 16),
+                    "flags": m.group(6),
+                    "align": int(m.group(7)),
                 }
         return sections
+
+    def comment(self):
+        """The strings of .comment, where compilers and linkers name themselves."""
+        section = self.sections.get(".comment")
+        if section is None:
+            return []
+        raw = self.data[section["offset"]:section["offset"] + section["size"]]
+        return [text.decode("utf-8", "replace") for text in raw.split(b"\0") if text]
 
     def _symbols(self, which):
         symbols = []
@@ -153,11 +164,14 @@ class elf_file:
     def _relocations(self):
         """Maps the address of every relative relocation to the address it stores."""
         targets = {}
+        self.unpacked_relative = []
         for line in self.run("-r").splitlines():
             fields = line.split()
             if len(fields) == 4 and fields[2] in RELATIVE_TYPES:
                 targets[int(fields[0], 16)] = int(fields[3], 16)
-        for address in self._relr_addresses():
+                self.unpacked_relative.append(int(fields[0], 16))
+        self.packed_relative = self._relr_addresses()
+        for address in self.packed_relative:
             targets[address] = struct.unpack_from("<Q", self.data, self.file_offset(address))[0]
         return targets
 
@@ -351,9 +365,61 @@ def check_record_layout(elf, args):
     return "5 x 15 records of 24 bytes, samples filled by relative relocations (%s)" % kind
 
 
+def check_code_segments(elf, args):
+    """Executable segments hold code and the padding between code sections, nothing else: data
+    mapped executable can be run as code, and a page of code is shared by no data."""
+    code = [s for s in elf.segments if s["type"] == "LOAD" and "E" in s["flags"]]
+    expect(code, "no executable PT_LOAD")
+    allocated = sorted((s for s in elf.sections.values()
+                        if "A" in s["flags"] and s["size"] and s["type"] != "NOBITS"),
+                       key=lambda s: s["addr"])
+    code_bytes = 0
+    for seg in code:
+        start, end = seg["vaddr"], seg["vaddr"] + seg["memsz"]
+        inside = [s for s in allocated if s["addr"] < end and start < s["addr"] + s["size"]]
+        data = [s["name"] for s in inside if "X" not in s["flags"]]
+        expect(not data, "PT_LOAD %s at 0x%x+0x%x maps %s" % (
+            seg["flags"], start, seg["memsz"], ", ".join(data)))
+        # Between code sections, no more than the next one's alignment; nothing after the last.
+        cursor = start
+        for section in inside:
+            gap = section["addr"] - cursor
+            expect(gap < max(section["align"], 1),
+                   "PT_LOAD %s at 0x%x: %d bytes before %s are in no section"
+                   % (seg["flags"], start, gap, section["name"]))
+            cursor = section["addr"] + section["size"]
+            code_bytes += section["size"]
+        expect(cursor == end, "PT_LOAD %s at 0x%x: its last %d bytes are in no section"
+               % (seg["flags"], start, end - cursor))
+    return "%d executable PT_LOAD, %d bytes, all in code sections" % (len(code), code_bytes)
+
+
+def table_slots(elf):
+    """Addresses of the pointers in the record tables: each record's samples."""
+    return [sym["value"] + k * RECORD_SIZE + 16 for _, sym in set_symbols(elf)
+            for k in range(sym["size"] // RECORD_SIZE)]
+
+
 def check_packed_relocations(elf, args):
     expect(elf.dynamic_number("RELR") is not None, "no DT_RELR")
-    return "DT_RELR of %d bytes" % elf.dynamic_number("RELRSZ")
+    packed = set(elf.packed_relative)
+    unpacked = [a for a in table_slots(elf) if a not in packed]
+    expect(not unpacked, "%d record pointers are not in DT_RELR, the first at 0x%x"
+           % (len(unpacked), unpacked[0] if unpacked else 0))
+    expect(not elf.unpacked_relative, "%d relative relocations left in RELA, the first at 0x%x"
+           % (len(elf.unpacked_relative), min(elf.unpacked_relative or [0])))
+    return "DT_RELR of %d bytes holds all %d relative relocations, the records' among them" % (
+        elf.dynamic_number("RELRSZ"), len(packed))
+
+
+def check_clang_and_lld(elf, args):
+    comment = elf.comment()
+    compilers = [c for c in comment if "clang version" in c]
+    linkers = [c for c in comment if c.startswith("Linker:") and "LLD" in c]
+    expect(compilers and linkers, "no %s in .comment %s" % (
+        " and no ".join(n for n, found in (("clang", compilers), ("LLD", linkers)) if not found),
+        comment))
+    return "%s; %s" % (compilers[0], linkers[0])
 
 
 CHECKS = [
@@ -366,15 +432,17 @@ CHECKS = [
     ("record tables in RELRO", check_tables_in_relro),
     ("no initialisers of its own", check_no_initialisers),
     ("record layout in the file", check_record_layout),
+    ("only code is executable", check_code_segments),
 ]
 
 
-def run_checks(library, machine, readelf="readelf", expect_relr=False):
+def run_checks(library, machine, readelf="readelf", expect_relr=False, expect_clang=False):
     """Returns (title, passed, message) for each check of library."""
     args = argparse.Namespace(machine=machine)
     elf = elf_file(library, readelf)
     checks = CHECKS + ([("packed relative relocations", check_packed_relocations)]
                        if expect_relr else [])
+    checks += [("built by clang and LLD", check_clang_and_lld)] if expect_clang else []
     results = []
     for title, check in checks:
         try:
@@ -391,9 +459,12 @@ def main():
     parser.add_argument("--readelf", default="readelf")
     parser.add_argument("--expect-relr", action="store_true",
                         help="also require packed relative relocations")
+    parser.add_argument("--expect-clang", action="store_true",
+                        help="also require .comment to name clang and LLD")
     args = parser.parse_args()
 
-    results = run_checks(args.library, args.machine, args.readelf, args.expect_relr)
+    results = run_checks(args.library, args.machine, args.readelf, args.expect_relr,
+                         args.expect_clang)
     for title, passed, message in results:
         print("%-5s %-28s %s" % ("ok" if passed else "FAIL", title, message))
     failed = sum(1 for _, passed, _ in results if not passed)

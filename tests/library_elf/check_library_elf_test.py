@@ -4,10 +4,13 @@ check, with a message that names it, and no other check."""
 
 import argparse
 import os
+import shutil
+import struct
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_library_elf import run_checks  # noqa: E402
+from check_library_elf import elf_file, run_checks  # noqa: E402
 
 # check title -> fragments its message must hold
 LINK_LINE_FAULTS = {
@@ -27,10 +30,58 @@ TABLE_FAULTS = {
         "gentle_set record 0: no relative relocation at +16",
     ],
 }
+# Linked without -z separate-code: the samples share the executable segment.
+CODE_SEGMENT_FAULTS = {
+    "only code is executable": ["maps .", ".rodata"],
+}
+# The library with its executable segment grown over the padding after its code.
+GROWN_CODE_SEGMENT_FAULTS = {
+    "only code is executable": ["its last 64 bytes are in no section"],
+}
+# The clang build's library with a .comment that names only GCC.
+TOOLCHAIN_FAULTS = {
+    "built by clang and LLD": ["no clang and no LLD in .comment ['GCC: (fixture) 12.2.0']"],
+}
 
 
-def expect_faults(library, machine, readelf, faults):
-    results = run_checks(library, machine, readelf)
+def copy_of(library, folder, name):
+    copy = os.path.join(folder, name, os.path.basename(library))
+    os.makedirs(os.path.dirname(copy))
+    shutil.copyfile(library, copy)
+    return copy
+
+
+def with_code_segment_grown(library, folder, grown_by):
+    """A copy of library whose executable PT_LOAD reaches grown_by bytes further."""
+    copy = copy_of(library, folder, "grown_code_segment")
+    with open(copy, "r+b") as f:
+        data = f.read()
+        phoff, = struct.unpack_from("<Q", data, 32)
+        phentsize, phnum = struct.unpack_from("<HH", data, 54)
+        for k in range(phnum):
+            header = phoff + k * phentsize
+            kind, flags = struct.unpack_from("<II", data, header)
+            if kind == 1 and flags & 1:  # PT_LOAD, PF_X
+                filesz, memsz = struct.unpack_from("<QQ", data, header + 32)
+                f.seek(header + 32)
+                f.write(struct.pack("<QQ", filesz + grown_by, memsz + grown_by))
+    return copy
+
+
+def with_comment(library, readelf, folder, text):
+    """A copy of library whose .comment holds only text (padded with NULs to its size)."""
+    copy = copy_of(library, folder, "gcc_comment")
+    section = elf_file(library, readelf).sections[".comment"]
+    raw = text.encode() + b"\0"
+    assert len(raw) <= section["size"]
+    with open(copy, "r+b") as f:
+        f.seek(section["offset"])
+        f.write(raw.ljust(section["size"], b"\0"))
+    return copy
+
+
+def expect_faults(library, machine, readelf, faults, **expected):
+    results = run_checks(library, machine, readelf, **expected)
     failed = {title: message for title, passed, message in results if not passed}
     errors = []
     if set(failed) != set(faults):
@@ -52,9 +103,30 @@ def main():
     parser.add_argument("--readelf", default="readelf")
     parser.add_argument("--link-line-faults", required=True)
     parser.add_argument("--table-faults", required=True)
+    parser.add_argument("--code-segment-faults", required=True)
+    parser.add_argument("--expect-relr", action="store_true",
+                        help="the link line packs relative relocations: the careless one must not")
+    parser.add_argument("--library", required=True,
+                        help="the built library, of which the test makes faulty copies")
+    parser.add_argument("--expect-clang", action="store_true",
+                        help="the library is built by clang and LLD")
     args = parser.parse_args()
-    ok = expect_faults(args.link_line_faults, args.machine, args.readelf, LINK_LINE_FAULTS)
+
+    link_line_faults = dict(LINK_LINE_FAULTS)
+    if args.expect_relr:
+        link_line_faults["packed relative relocations"] = ["no DT_RELR"]
+    ok = expect_faults(args.link_line_faults, args.machine, args.readelf, link_line_faults,
+                       expect_relr=args.expect_relr)
     ok &= expect_faults(args.table_faults, args.machine, args.readelf, TABLE_FAULTS)
+    ok &= expect_faults(args.code_segment_faults, args.machine, args.readelf,
+                        CODE_SEGMENT_FAULTS)
+    with tempfile.TemporaryDirectory() as folder:
+        copy = with_code_segment_grown(args.library, folder, 64)
+        ok &= expect_faults(copy, args.machine, args.readelf, GROWN_CODE_SEGMENT_FAULTS)
+        if args.expect_clang:
+            copy = with_comment(args.library, args.readelf, folder, "GCC: (fixture) 12.2.0")
+            ok &= expect_faults(copy, args.machine, args.readelf, TOOLCHAIN_FAULTS,
+                                expect_clang=True)
     return 0 if ok else 1
 
 

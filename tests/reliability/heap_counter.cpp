@@ -167,6 +167,16 @@ void* counted_aligned_new(size_t size, std::align_val_t alignment) {
     return p;
 }
 
+// The throwing forms report failure as the C++ runtime does: std::bad_alloc, or an abort where
+// exceptions are off (as in the platform build's flags, and as libc++ built without them does).
+[[noreturn]] void out_of_memory() {
+#if defined(__cpp_exceptions)
+    throw std::bad_alloc();
+#else
+    abort();
+#endif
+}
+
 void counted_delete(void* p) {
     COUNT_DELETE(p);
     free(p);
@@ -176,7 +186,7 @@ void counted_delete(void* p) {
 
 void* operator new(size_t size) {
     void* p = counted_new(size);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) out_of_memory();
     return p;
 }
 void* operator new[](size_t size) {
@@ -190,7 +200,7 @@ void* operator new[](size_t size, const std::nothrow_t&) noexcept {
 }
 void* operator new(size_t size, std::align_val_t alignment) {
     void* p = counted_aligned_new(size, alignment);
-    if (p == nullptr) throw std::bad_alloc();
+    if (p == nullptr) out_of_memory();
     return p;
 }
 void* operator new[](size_t size, std::align_val_t alignment) {

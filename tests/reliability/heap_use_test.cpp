@@ -59,6 +59,7 @@ TEST(heap_counter, sees_allocations_frees_and_leaks) {
     static void* volatile block;
     const counts balanced = heap_counter::count([] {
         std::string text(100, 'x');
+        block = text.data();  // or clang drops the string's new and delete as a pair
         block = malloc(10);
         free(block);
     });

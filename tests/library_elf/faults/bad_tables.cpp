@@ -69,6 +69,10 @@ extern const raw_record gentle_set[15] = {{0, 4, 24000, 0, nullptr},
 
 }  // namespace haptic
 
-extern "C" __attribute__((visibility("default"))) const void* get_effect_stream(uint32_t) {
-    return &haptic::fallback_set[0];
+// Reaches every set, so that a link that drops unreferenced data (--gc-sections, LTO) keeps them.
+extern "C" __attribute__((visibility("default"))) const void* get_effect_stream(uint32_t number) {
+    static const haptic::raw_record* const sets[] = {haptic::fallback_set, haptic::velkdef_set,
+                                                     haptic::velksoft_set, haptic::crisp_set,
+                                                     haptic::gentle_set};
+    return number < sizeof(sets) / sizeof(sets[0]) ? sets[number] : nullptr;
 }

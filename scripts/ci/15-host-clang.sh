@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# The host build with the device's toolchain: clang 19, lld 19, ThinLTO and the platform build's
+# flags (cmake/platform_clang_flags.cmake), warnings as errors. Runs the whole suite, the
+# inspector's tests among them; scripts/ci/60-bench.sh builds the benchmarks this way too.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib/apt_install.sh
+
+bash scripts/setup.sh
+apt_install clang-19 lld-19
+
+cmake --preset host-clang
+cmake --build --preset host-clang
+ctest --preset host-clang -j "$(nproc)"

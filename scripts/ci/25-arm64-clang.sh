@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The 64-bit Arm build with the device's toolchain: clang 19, lld 19, ThinLTO and the platform
+# build's flags, against the same arm64 glibc, libstdc++ and platform libraries as the g++
+# cross build; the whole suite runs under qemu-aarch64.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/lib/apt_install.sh
+source scripts/lib/arm64_guest.sh
+
+bash scripts/setup.sh
+apt_install clang-19 lld-19
+arm64_guest_prerequisites build/arm64-clang
+
+cmake --preset arm64-clang
+cmake --build --preset arm64-clang
+ctest --preset arm64-clang -j "$(nproc)"
