@@ -10,5 +10,5 @@ apt_install cmake ninja-build g++ python3 binutils libgtest-dev libgmock-dev \
 apt_install blueprint-tools
 # The inspector (tools/haptic_inspector) writes WAV and JSON files, computes spectra and draws
 # plots.
-apt_install pkg-config libsndfile1-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core libfftw3-dev \
-    nlohmann-json3-dev
+apt_install pkg-config libsndfile1-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core \
+    libfftw3-dev nlohmann-json3-dev
