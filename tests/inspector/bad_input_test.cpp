@@ -11,33 +11,6 @@ namespace {
 
 constexpr int no_record = 1, usage = 2, library_error = 3, output_error = 4;
 
-struct bad_case {
-    std::vector<std::string> args;
-    int status;
-    std::string message;  // the line on stderr, after "haptic_inspector: "; a prefix with "..."
-};
-
-void expect_refused(const bad_case& c) {
-    std::string shown;
-    for (const std::string& arg : c.args) shown += " '" + arg + "'";
-    SCOPED_TRACE(shown);
-    const run_result run = run_inspector(c.args);
-    ASSERT_EQ(run.signal, 0);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.out, "");
-    ASSERT_EQ(lines_of(run.err).size(), 1u) << run.err;
-    const std::string line = lines_of(run.err)[0];
-    const std::string prefix = "haptic_inspector: ";
-    ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << line;
-    const std::string message = line.substr(prefix.size());
-    const size_t dots = c.message.find("...");
-    if (dots == std::string::npos) {
-        EXPECT_EQ(message, c.message);
-    } else {
-        EXPECT_EQ(message.substr(0, dots), c.message.substr(0, dots));
-    }
-}
-
 const std::string see_help = " (see haptic_inspector --help)";
 
 TEST(bad_input, numbers) {

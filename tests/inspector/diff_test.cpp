@@ -206,13 +206,8 @@ TEST(diff, the_built_library_against_itself) {
 
 TEST(diff, refuses_bad_input) {
     scratch_folder dir;
-    struct row {
-        std::vector<std::string> args;
-        int status;
-        std::string message;  // after "haptic_inspector: "
-    };
     const std::string see_help = " (see haptic_inspector --help)";
-    const row cases[] = {
+    const bad_case cases[] = {
             {{"diff", base}, usage, "diff needs two libraries, A and B" + see_help},
             {{"diff"}, usage, "diff needs two libraries, A and B" + see_help},
             {{"diff", base, base, base},
@@ -247,16 +242,7 @@ TEST(diff, refuses_bad_input) {
                      " does not define get_effect_stream itself; the one found is in " +
                      KNOWN_RECORDS_LIBRARY},
     };
-    for (const row& c : cases) {
-        std::string shown;
-        for (const std::string& arg : c.args) shown += " '" + arg + "'";
-        SCOPED_TRACE(shown);
-        const run_result run = run_inspector(c.args);
-        ASSERT_EQ(run.signal, 0);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "haptic_inspector: " + c.message + "\n");
-    }
+    for (const bad_case& c : cases) expect_refused(c);
 }
 
 struct rgb {

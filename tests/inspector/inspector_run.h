@@ -23,6 +23,16 @@ run_result run_inspector(const std::vector<std::string>& args,
 
 std::vector<std::string> lines_of(const std::string& text);
 
+// A bad input and how it must be refused: the exit status and the one line on standard error,
+// after "haptic_inspector: " (a prefix where it holds "..."), with nothing on standard output.
+struct bad_case {
+    std::vector<std::string> args;
+    int status;
+    std::string message;
+};
+
+void expect_refused(const bad_case& c);
+
 // Splits a row of the list command's table at runs of two or more blanks.
 std::vector<std::string> cells_of(const std::string& row);
 
