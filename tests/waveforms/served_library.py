@@ -15,9 +15,10 @@ def _with_library_dir(command, library_dir):
     """
     env = dict(os.environ)
     command = list(command)
+    setting = "LD_LIBRARY_PATH="
     for i, arg in enumerate(command[:-1]):
-        if arg == "-E" and command[i + 1].startswith("LD_LIBRARY_PATH="):
-            command[i + 1] = "LD_LIBRARY_PATH=" + library_dir + ":" + command[i + 1][16:]
+        if arg == "-E" and command[i + 1].startswith(setting):
+            command[i + 1] = setting + library_dir + ":" + command[i + 1][len(setting):]
             return command, env
     env["LD_LIBRARY_PATH"] = library_dir + ":" + env.get("LD_LIBRARY_PATH", "")
     return command, env

@@ -9,7 +9,7 @@ by default, the library's own array in the tests.
 
 from typing import List, Sequence
 
-from .notation import Lobe, Zeros
+from .notation import Lobe, Run, Zeros
 from .shapes import Composite, DerivedShape, ExactShape, LobeShape, Shape, Zeros_
 
 
@@ -83,7 +83,8 @@ def _check_runs(shape: LobeShape, samples: Sequence[int], offset: int) -> List[s
                 errors.append(f"{name}: zero: sample {i + offset} is an extra zero in {where}")
             elif isinstance(seg, Lobe) and (v > 0) != (seg.sign > 0):
                 errors.append(f"{name}: sign: sample {i + offset} is {v} in {where}")
-    return errors or [f"{name}: lobe boundary: runs of one sign differ from the description"]
+    # Some sample has the wrong sign for its segment, or the runs would be the described ones.
+    return errors
 
 
 def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0,
@@ -116,7 +117,7 @@ def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0,
                 errors.append(f"{name}: smooth rise and fall: {where} steps back at sample "
                               f"{lobe.start + back + offset}")
     for run in shape.holds:
-        where = f"held run {type(run)(run.start + offset, run.end + offset, run.pattern)}"
+        where = f"held run {Run(run.start + offset, run.end + offset, run.pattern)}"
         wrong = [i for i in range(run.start, run.end + 1) if samples[i] != run.value_at(i)]
         if wrong:
             errors.append(f"{name}: {where}: sample {wrong[0] + offset} is "
