@@ -159,18 +159,26 @@ TEST(actuator_model, is_exact_for_a_held_drive_ringing_critical_and_overdamped) 
     }
 }
 
-// A record of count samples at 127 from rest; the ring after it has the same shape as the
-// one at its start, mirrored.
-std::vector<double> long_step(const actuator& m) {
-    return std::vector<double>(samples_in(30 * tau_of(m)), 127);
+// 30 tau at 127 from rest: the ring after it has the shape of the one at its start, mirrored.
+// Zeros after the drive are part of the record, not of the drive.
+std::vector<double> long_step(const actuator& m, size_t zeros_after) {
+    std::vector<double> drive(samples_in(30 * tau_of(m)), 127);
+    drive.resize(drive.size() + zeros_after, 0);
+    return drive;
 }
 
 TEST(actuator_model, a_released_step_rings_down_when_its_last_crest_falls_below_a_tenth) {
     // Released from rest at its displaced position, a(t) = -a0 e^(-t/tau) (cos wd t - (1 /
     // (tau wd)) sin wd t): |a| first falls below a tenth of a0 for good just after the last
     // crest t = k pi / wd above it, where the analytic curve crosses it.
-    for (const actuator m : {actuator{150, 11}, actuator{200, 4}}) {
-        SCOPED_TRACE("f0 " + std::to_string(m.f0_hz) + " Q " + std::to_string(m.q));
+    struct row {
+        actuator m;
+        size_t zeros_after;
+    };
+    for (const auto& [m, zeros_after] :
+         {row{{150, 11}, 0}, row{{200, 4}, 0}, row{{150, 11}, 480}}) {
+        SCOPED_TRACE("f0 " + std::to_string(m.f0_hz) + " Q " + std::to_string(m.q) + ", " +
+                     std::to_string(zeros_after) + " zeros after");
         const double tau = tau_of(m), w0 = 2 * M_PI * m.f0_hz;
         const double wd = w0 * sqrt(1 - 1 / (4 * m.q * m.q));
         auto curve = [&](double t) {
@@ -180,7 +188,7 @@ TEST(actuator_model, a_released_step_rings_down_when_its_last_crest_falls_below_
         double low = last_crest, high = last_crest + M_PI / (2 * wd);
         for (int i = 0; i < 60; ++i)
             ((curve((low + high) / 2) >= 0.1) ? low : high) = (low + high) / 2;
-        const actuator_prediction p = predict_actuator(m, long_step(m), rate);
+        const actuator_prediction p = predict_actuator(m, long_step(m, zeros_after), rate);
         // The largest is in the middle of the first sample, and of the first after release.
         EXPECT_NEAR(p.figures.peak, curve(0.5 / rate) / m.q, 1e-9);
         ASSERT_TRUE(p.figures.ring_down_ms);
