@@ -143,7 +143,10 @@ void find_figures(const std::vector<double>& drive, double rate_hz, bool ring_kn
         total += a[n] * a[n];
         if (n > last) after += a[n] * a[n];
     }
-    if (ring_known) f.ring_down_ms = (loud + 1 > last ? loud + 1 - last : 0) * ms;
+    if (ring_known) {
+        p->ring_end = loud + 1;
+        f.ring_down_ms = (loud + 1 > last ? loud + 1 - last : 0) * ms;
+    }
     if (p->tail_complete) f.residual_fraction = after / total;
 }
 
@@ -225,6 +228,13 @@ actuator_prediction predict_actuator(const actuator& model, const std::vector<do
     find_figures(drive, rate_hz, reach < 0.1 * peak, &p);
     p.figures.band_energy_fraction = band_energy_fraction(model, drive, rate_hz);
     return p;
+}
+
+size_t plotted_span(const actuator_prediction& prediction) {
+    const size_t followed = prediction.acceleration.size();
+    if (!prediction.ring_end) return followed;
+    const size_t end = *prediction.ring_end;
+    return std::max(prediction.drive_count, std::min(followed, end + end / 20 + 1));
 }
 
 actuator_prediction predict_actuator(const actuator& model, const effect_stream& drive) {

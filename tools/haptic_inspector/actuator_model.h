@@ -54,8 +54,14 @@ struct actuator_prediction {
     std::vector<double> acceleration;
     size_t drive_count = 0;
     bool tail_complete = true;  // false when the ring was cut at the tail cap
+    // The first sample from which |a| stays below 10% of the peak, when that is known.
+    std::optional<size_t> ring_end;
     actuator_figures figures;
 };
+
+// The samples a plot of the prediction covers: the drive and the ring-down after it, with a
+// twentieth more so that the end shows (all that was followed when the ring-down is unknown).
+size_t plotted_span(const actuator_prediction& prediction);
 
 // The drive is held at each sample's value for one sample period (as a DAC or PWM stage holds
 // it); the model starts at rest. rate_hz must pass check_actuator_rate.
