@@ -178,6 +178,8 @@ std::vector<std::string> split_blanks(const std::vector<std::string>& words) {
     return parts;
 }
 
+}  // namespace
+
 std::string scale_text(const composition_part& part) {
     if (part.scale_digits == 0) return part.scale_units == 0 ? "0" : "1";
     const uint64_t one = power_of_ten(part.scale_digits);
@@ -186,8 +188,6 @@ std::string scale_text(const composition_part& part) {
     digits.insert(0, part.scale_digits - digits.size(), '0');
     return "0." + digits;
 }
-
-}  // namespace
 
 double composition_part::scale() const {
     return static_cast<double>(scale_units) / power_of_ten(scale_digits);

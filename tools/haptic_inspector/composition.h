@@ -31,6 +31,9 @@ struct composition_part {
     double scale() const;
 };
 
+// The scale as written in a canonical form: "0.6", "1", "0".
+std::string scale_text(const composition_part& part);
+
 // SEQUENCE as written in words, e.g. {"click:0.6", "50ms", "thud:1.0", "light_tick:0.3"}; a word
 // may hold several parts separated by blanks. A primitive is a name as `list` prints it, with
 // a space written as _, or its number (0x8001, 32769); ":SCALE" (0..1) follows it, and without
