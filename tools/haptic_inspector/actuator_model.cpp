@@ -201,7 +201,10 @@ actuator_prediction predict_actuator(const actuator& model, const std::vector<do
     const discrete_actuator d = discretise(model, rate_hz);
     actuator_prediction p;
     p.drive_count = drive.size();
-    p.acceleration.reserve(drive.size());
+    // Room for the drive and a ring of about 8 tau, where a ringing model falls below the floor.
+    const size_t cap = static_cast<size_t>(ceil(tail_cap_seconds * rate_hz));
+    const double ring = 8 * model.q / (M_PI * model.f0_hz) * rate_hz;
+    p.acceleration.reserve(drive.size() + std::min<double>(cap, ring));
     double s0 = 0, s1 = 0, peak = 0;
     const held_step& h = d.period;
     auto step = [&](double u) {
@@ -213,7 +216,6 @@ actuator_prediction predict_actuator(const actuator& model, const std::vector<do
         peak = std::max(peak, fabs(a));
     };
     for (double u : drive) step(u);
-    const size_t cap = static_cast<size_t>(ceil(tail_cap_seconds * rate_hz));
     double reach = 0;  // what |a| can still reach
     for (size_t n = 0;; ++n) {
         reach = d.bound * hypot(s0, s1);
@@ -253,14 +255,15 @@ std::optional<double> band_energy_fraction(const actuator& model, const std::vec
     if (count == 0) return std::nullopt;
     size_t points = 2;
     while (points < 2 * count) points *= 2;
-    double* in = fftw_alloc_real(points);
-    fftw_complex* spectrum = fftw_alloc_complex(points / 2 + 1);
+    // In place, in one buffer: the transform's points / 2 + 1 complex values fill it.
+    double* in = fftw_alloc_real(points + 2);
+    fftw_complex* spectrum = reinterpret_cast<fftw_complex*>(in);
     std::optional<double> fraction;
-    if (in != nullptr && spectrum != nullptr) {
+    if (in != nullptr) {
         const int n = static_cast<int>(points);
         fftw_plan forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
         fftw_plan backward = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
-        std::fill(in, in + points, 0.0);
+        std::fill(in, in + points + 2, 0.0);
         std::copy(drive.begin(), drive.end(), in);
         fftw_execute(forward);
         for (size_t k = 0; k <= points / 2; ++k) {
@@ -284,7 +287,6 @@ std::optional<double> band_energy_fraction(const actuator& model, const std::vec
         fftw_destroy_plan(backward);
     }
     fftw_free(in);
-    fftw_free(spectrum);
     // FFTW keeps planner state for the process's life; leak checkers should not see it.
     fftw_cleanup();
     return fraction;
