@@ -24,6 +24,7 @@ struct options {
     bool no_spectrum = false;
     std::vector<std::string> operands;
     bool help = false;
+    double timeout = 10;  // seconds each library's loader may take
 };
 
 // Parses argv; on a usage error returns false with a one-line reason in error. The same rules

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "library.h"
 #include "served_sets.h"
 
 namespace inspector {

@@ -11,7 +11,6 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "help.h"
-#include "library.h"
 
 namespace inspector {
 
@@ -112,14 +111,10 @@ int run(int argc, char** argv) {
     if (!check_usage(opts, &number, &error)) return fail(exit_usage, error);
 
     if (opts.command == "diff") return run_diff(opts);
-
-    effect_library library;
-    if (!library.open(opts.library, &error)) return fail(exit_library, error);
-
-    if (opts.command == "list") return run_list(library, opts);
-    if (opts.command == "show") return run_show(library, opts, number, opts.operands[0]);
-    if (opts.command == "export") return run_export(library, opts);
-    return run_plot(library, opts);
+    if (opts.command == "list") return run_list(opts);
+    if (opts.command == "show") return run_show(opts, number, opts.operands[0]);
+    if (opts.command == "export") return run_export(opts);
+    return run_plot(opts);
 }
 
 }  // namespace
