@@ -120,7 +120,8 @@ bool same_layout(const diff_side& a, const diff_side& b) {
 // Loads one side: the sets compared, each labelled as diff prints it.
 bool load_side(const std::string& path, const options& opts, diff_side* side, std::string* error) {
     library_sets served;
-    if (!serve({path, opts.profile, opts.all, {}, opts.timeout}, &served, error)) return false;
+    if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
+        return false;
     side->path = path;
     side->sets = served.shown;
     if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();

@@ -116,7 +116,8 @@ int run_export(const options& opts) {
     std::string error;
     if (!prepare_folder(*opts.out, &error)) return fail(exit_output, error);
     library_sets served;
-    if (!serve({opts.library, opts.profile, opts.all, {}, opts.timeout}, &served, &error)) {
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
         return fail(exit_library, error);
     }
     for (const served_set& set : served.shown) {

@@ -16,7 +16,7 @@ namespace inspector {
 int run_list(const options& opts) {
     library_sets served;
     std::string error;
-    if (!serve({opts.library, opts.profile, false, {}, opts.timeout}, &served, &error)) {
+    if (!serve({*opts.library, opts.profile, false, {}, opts.timeout_seconds}, &served, &error)) {
         return fail(exit_library, error);
     }
     const served_set& set = served.shown[0];

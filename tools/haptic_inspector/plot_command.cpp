@@ -28,7 +28,8 @@ bool is_plot_file(const std::string& path) {
 int run_plot(const options& opts) {
     library_sets served;
     std::string error;
-    if (!serve({opts.library, opts.profile, opts.all, {}, opts.timeout}, &served, &error)) {
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
         return fail(exit_library, error);
     }
     std::vector<gallery_set> sets;

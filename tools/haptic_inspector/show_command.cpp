@@ -44,11 +44,14 @@ std::string heading(const std::string& text, int columns) {
 
 }  // namespace
 
-int run_show(const options& opts, uint32_t number, const std::string& number_text) {
+int run_show(const options& opts) {
+    const uint32_t number = *opts.number;
+    const std::string& number_text = opts.operands[0];  // echoed in messages as written
     // The record is asked for under the profile before the sets are.
     library_sets served;
     std::string error;
-    if (!serve({opts.library, opts.profile, false, {number}, opts.timeout}, &served, &error)) {
+    if (!serve({*opts.library, opts.profile, false, {number}, opts.timeout_seconds}, &served,
+               &error)) {
         return fail(exit_library, error);
     }
     const served_set& set = served.shown[0];
