@@ -240,13 +240,13 @@ std::string record_refusal_text(const step_answer& answer) {
         case wire::record_outside:
             return std::string(" returned a record at ") + address + " outside its own memory";
         case wire::samples_null:
-            return " returned a record whose samples pointer is null, for " + count + " samples";
+            return " returned a record of " + count + " samples with a null samples pointer";
         case wire::samples_outside:
             return " returned a record whose " + count + " samples at " + address +
                    " run outside its own memory";
         case wire::too_many_samples:
-            return " returned a record of " + count + " samples, more than the " +
-                   std::to_string(wire::max_samples) + " the inspector reads";
+            return " returned a record of " + count + " samples (the inspector reads at most " +
+                   std::to_string(wire::max_samples) + ")";
         default:
             return " returned a record the loader refused";
     }

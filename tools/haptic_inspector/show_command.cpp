@@ -98,7 +98,11 @@ int run_show(const options& opts) {
     fact("peak", std::to_string(peak_magnitude(*stream)));
     snprintf(text, sizeof(text), "%.1f", rms(*stream));
     fact("rms", text);
-    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz" : "- (no varying samples)");
+    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz"
+                     : freq.unaffordable_points != 0
+                             ? "- (no memory for a transform of " +
+                                       std::to_string(freq.unaffordable_points) + " points)"
+                             : "- (no varying samples)");
     fact("same array", references_text(shares.same_array));
     fact("same samples", references_text(shares.same_samples));
     fputs(facts.c_str(), stdout);
