@@ -90,6 +90,8 @@ class Context:
         found = self.variant(LIBRARY, VENDOR_ARM64_SHARED)
         if found is None:
             raise Skipped("no vendor arm64 shared variant of %s" % LIBRARY)
+        if rules(found, soong_tree.soong_graph.ERROR_RULE):
+            raise Skipped("the rules of %s %s are error rules" % (LIBRARY, found.variant))
         return found
 
     @property
@@ -102,13 +104,13 @@ class Context:
     def cmake_path(self, text):
         """text with each absolute path in the project made relative to it."""
         def relative(m):
-            path = os.path.normpath(m.group())
+            path = os.path.realpath(m.group())
             inside = path == self.source_dir or path.startswith(self.source_dir + "/")
             return os.path.relpath(path, self.source_dir) if inside else path
         return re.sub(r"/[^,=\s]+", relative, text)
 
     def cmake_flags(self):
-        """What CMake gives the library targets, as the first column of FLAG_PAIRS names it."""
+        """What CMake gives the library targets, named as in FLAG_PAIRS' last column."""
         facts = self.facts
         found = list(facts["compile_options"]) + ["-D" + d for d in facts["compile_definitions"]]
         found += ["CXX_VISIBILITY_PRESET=" + v for v in facts["cxx_visibility_preset"]]
@@ -130,8 +132,6 @@ def link_of(module):
     found = rules(module, "g.cc.ld")
     if found:
         return found[0]
-    if rules(module, soong_tree.soong_graph.ERROR_RULE):
-        raise Skipped("the rules of %s are error rules" % module.variant)
     raise CheckFailed("%s %s has no link rule" % (module.name, module.variant))
 
 
@@ -190,8 +190,9 @@ def check_error_rules(ctx):
     found = ctx.graph.error_rules()
     if found:
         counts = collections.Counter(message for _, _, message in found)
-        raise CheckFailed("build.ninja holds %d error rules:\n      %s" % (len(found), "\n      ".join(
-            "%s (%d rules)" % (message, n) for message, n in sorted(counts.items()))))
+        lines = ["%s (%d rules)" % (message, n) for message, n in sorted(counts.items())]
+        raise CheckFailed("build.ninja holds %d error rules:\n      %s"
+                          % (len(found), "\n      ".join(lines)))
     return "none in build.ninja"
 
 
