@@ -425,7 +425,11 @@ def arguments(description):
     parser.add_argument("--source-dir", required=True)
     parser.add_argument("--cmake-facts", required=True,
                         help="library_facts.json that CMake writes in this folder's build tree")
-    return parser.parse_args()
+    args = parser.parse_args()
+    for path in (args.soong_build, args.cmake_facts):
+        if not os.path.isfile(path):
+            parser.error("no file %s" % path)
+    return args
 
 
 def main():

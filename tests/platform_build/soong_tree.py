@@ -101,12 +101,15 @@ def run(soong_build, root, timeout=300):
     command = ["out/soong/.bootstrap/bin/soong_build", "-b", "out/soong", "-n", "out",
                "-d", "out/soong/build.ninja.d", "-l", "out/.module_paths/Android.bp.list",
                "-o", "out/soong/build.ninja", "Android.bp"]
-    run = subprocess.run(command, cwd=root, capture_output=True, text=True, timeout=timeout,
-                         env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
-    output = ANSI.sub("", run.stdout + run.stderr)
+    try:
+        run = subprocess.run(command, cwd=root, capture_output=True, text=True, timeout=timeout,
+                             env={"PATH": os.environ.get("PATH", "/usr/bin:/bin")})
+        returncode, output = run.returncode, ANSI.sub("", run.stdout + run.stderr)
+    except subprocess.TimeoutExpired:
+        returncode, output = -1, "error: soong_build ran for more than %d s" % timeout
     ninja = os.path.join(root, "out", "soong", "build.ninja")
-    graph = soong_graph.read(ninja) if run.returncode == 0 and os.path.exists(ninja) else None
-    return Analysis(run.returncode, output, files, graph,
+    graph = soong_graph.read(ninja) if returncode == 0 and os.path.exists(ninja) else None
+    return Analysis(returncode, output, files, graph,
                     read_test_mappings(os.path.join(root, PROJECT_PATH)))
 
 
