@@ -163,7 +163,7 @@ def module_flags(graph, module):
                 own.update(expanded)
         return own, every
 
-    # Each source's compile has the same flags as a rule: count them once, as the link's.
+    # Every compile of the module has the same flags: count them once, and the link's once.
     own = collections.Counter()
     every = collections.Counter()
     for build in rules(module, "g.cc.cc"):
