@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "terminal_plot.h"
+
 namespace inspector {
 
 namespace {
@@ -63,6 +65,18 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
     const std::string end = last;
     if (width > end.size() + 1) axis += std::string(width - 1 - end.size(), ' ') + end;
     return text + axis + "\n";
+}
+
+std::string plot_drive_and_acceleration(const effect_stream& drive,
+                                        const actuator_prediction& prediction, int columns) {
+    const size_t span = std::max<size_t>(plotted_span(prediction), drive.sample_count);
+    std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
+    padded.resize(span, 0);
+    const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
+                                padded.data()};
+    return plot_in_text(widened, columns) + "\npredicted acceleration:\n" +
+           plot_acceleration_in_text(prediction.acceleration, prediction.figures.peak,
+                                     prediction.ring_end, span, drive.rate_hz, columns);
 }
 
 }  // namespace inspector

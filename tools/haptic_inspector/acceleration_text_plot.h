@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "actuator_model.h"
+#include "effect_stream.h"
+
 namespace inspector {
 
 // Rows of text, columns wide at most, each ending in a newline, and a time axis in ms at
@@ -17,5 +20,10 @@ namespace inspector {
 std::string plot_acceleration_in_text(const std::vector<double>& acceleration, double peak,
                                       std::optional<size_t> ring_end, size_t span, double rate_hz,
                                       int columns);
+
+// The drive's plot (plot_in_text), widened with zeros over the ring that follows it, then the
+// predicted acceleration under it on the same columns.
+std::string plot_drive_and_acceleration(const effect_stream& drive,
+                                        const actuator_prediction& prediction, int columns);
 
 }  // namespace inspector
