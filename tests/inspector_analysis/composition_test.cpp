@@ -82,6 +82,7 @@ TEST(composition, refuses_bad_sequences_quoting_the_part) {
             {{"50ms 20ms click"},
              "two delays in a row, '50ms' and '20ms' (one delay goes before each primitive)"},
             {{"click 50ms"}, "delay '50ms' at the end; a delay goes before a primitive"},
+            {{"click", "50", "ms", "thud"}, "delay written apart in '50 ms'; write '50ms'"},
             {{"click", "thud", "spin"},
              "more than the limit of 2 primitives (--max-primitives) at 'spin'",
              {1000, 2}},

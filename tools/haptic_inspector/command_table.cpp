@@ -255,7 +255,9 @@ written.
                 {"json", "one JSON document: the sequence, its segments and samples"},
                 {"wav", "a WAV file, 8-bit PCM as export writes it (needs --out)"},
                 {"csv", "a CSV file, \"index,sample\" (needs --out)"}}},
-              {"--out", "write the wav, csv or json file into DIR (made if missing)"},
+              {"--out",
+               "write the wav, csv or json file into DIR (made if missing), as "
+               "SET_composition.EXT"},
               {"--image", "also draw the composition, each segment named"},
               {"--actuator"},
               {"--no-plot"},

@@ -200,7 +200,13 @@ bool parse_sequence(const std::vector<std::string>& words, const composition_lim
     bool pending_delay = false;
     uint32_t delay_ms = 0;
     std::string delay_text;
-    for (const std::string& part : written) {
+    for (size_t at = 0; at < written.size(); ++at) {
+        const std::string& part = written[at];
+        if (all_digits(part) && at + 1 < written.size() && written[at + 1] == "ms") {
+            *error = "delay written apart in " + quote(part + " ms") + "; write " +
+                     quote(part + "ms");
+            return false;
+        }
         if (is_delay(part)) {
             if (pending_delay) {
                 *error = "two delays in a row, " + quote(delay_text) + " and " + quote(part) +
