@@ -317,6 +317,15 @@ TEST(actuator, figures_agree_across_commands_and_plots_show_the_acceleration) {
             0);
     EXPECT_EQ(plain.first, 1240);
     EXPECT_GT(png_size(sequence).second, plain.second);  // the acceleration's panel below
+
+    // diff: the figures that changed, A -> B, and both accelerations under the samples.
+    const std::string changes = dir.path() + "/diff.png";
+    const run_result diff = run_inspector({"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY,
+                                           "--actuator", model, "--plot", changes});
+    EXPECT_EQ(diff.status, 1) << diff.err;
+    EXPECT_NE(diff.out.find("actuator: f0 180 Hz, Q 7, predicted\n"), std::string::npos);
+    EXPECT_NE(diff.out.find("\n  accel:    0.0"), std::string::npos) << diff.out;
+    EXPECT_EQ(png_size(changes), std::make_pair(1240, 76 + 200 + 110));
 }
 
 }  // namespace

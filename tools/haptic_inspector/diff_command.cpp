@@ -195,13 +195,14 @@ int run_diff(const options& opts) {
             changes.push_back(d);
         }
     }
-    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error)) {
+    const actuator* drawn_model = model ? &*model : nullptr;
+    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error, drawn_model)) {
         return fail(exit_output, error);
     }
     printf("\n");
     if (opts.plot) {
         printf("wrote %s (%d x %d, %s)\n", opts.plot->c_str(), diff_plot_width,
-               diff_plot_height(changes.size()),
+               diff_plot_height(changes.size(), model.has_value()),
                plural(changes.size(), "record", "records").c_str());
     }
     printf("%zu of %s %s\n", changes.size(), plural(compared, "record", "records").c_str(),

@@ -110,7 +110,7 @@ void draw_acceleration(cairo_t* cr, const trace_box& panel, const std::vector<do
     draw_panel(cr, panel);
     const double scale = peak > 0 ? peak : 1;
     const double mid = panel.y + panel.height / 2;
-    const double y_scale = (panel.height / 2 - inset) / scale;
+    const double y_scale = acceleration_y_scale(panel, peak);
     if (peak > 0) {
         const double dashes[] = {3, 3};
         cairo_set_dash(cr, dashes, 2, 0);
@@ -137,6 +137,10 @@ void draw_acceleration(cairo_t* cr, const trace_box& panel, const std::vector<do
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
     }
+}
+
+double acceleration_y_scale(const trace_box& panel, double peak) {
+    return (panel.height / 2 - inset) / (peak > 0 ? peak : 1);
 }
 
 }  // namespace inspector

@@ -38,4 +38,7 @@ void draw_time_axis(cairo_t* cr, const trace_box& panel, double span_ms);
 void draw_acceleration(cairo_t* cr, const trace_box& panel, const std::vector<double>& acceleration,
                        double peak, double span, std::optional<size_t> ring_end);
 
+// The vertical scale draw_acceleration uses for peak, for drawing another trace over it.
+double acceleration_y_scale(const trace_box& panel, double peak);
+
 }  // namespace inspector
