@@ -170,7 +170,13 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
     scratch_folder dir;
     const std::string names =
             "(no-op, click, thud, spin, quick_rise, slow_rise, quick_fall, light_tick, low_tick)";
+    std::string hours;  // 200 h of delays: refused before any memory is taken for it
+    for (int i = 0; i < 200; ++i) hours += "3600000ms click ";
     const bad_case cases[] = {
+            {{"compose", "--max-delay-ms", "3600000", hours},
+             usage,
+             "the composition would last 720003.3 s, above the 600 s the inspector renders" +
+                     see_help},
             {{"compose"},
              usage,
              "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0" + see_help},

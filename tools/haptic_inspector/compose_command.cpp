@@ -62,9 +62,10 @@ int run_compose(const options& opts) {
         if (rec.served) records[rec.number] = rec.stream();
     }
     composition rendered;
-    if (!render_composition(parts, records, &rendered, &error)) {
-        const bool missing = error.compare(0, 14, "no record for ") == 0;
-        return fail(missing ? exit_no_record : exit_library,
+    render_failure why = render_failure::bad_records;
+    if (!render_composition(parts, records, &rendered, &error, &why)) {
+        if (why == render_failure::too_long) return fail(exit_usage, error);
+        return fail(why == render_failure::no_record ? exit_no_record : exit_library,
                     error + " in the set " + set.description);
     }
     std::optional<actuator_prediction> prediction;

@@ -271,28 +271,31 @@ int8_t scaled_sample(int8_t sample, const composition_part& part) {
 
 bool render_composition(const std::vector<composition_part>& parts,
                         const std::map<uint32_t, effect_stream>& records, composition* result,
-                        std::string* error) {
+                        std::string* error, render_failure* why) {
     *result = composition{};
+    auto refuse = [&](render_failure failure, const std::string& message) {
+        *error = message;
+        if (why != nullptr) *why = failure;
+        return false;
+    };
     const effect_stream* rate_from = nullptr;
     std::string rate_name;
     for (const composition_part& part : parts) {
         const auto found = records.find(part.number);
         const std::string name =
                 platform_name(part.number) + " (" + format_number(part.number) + ")";
-        if (found == records.end()) {
-            *error = "no record for " + name;
-            return false;
-        }
+        if (found == records.end())
+            return refuse(render_failure::no_record, "no record for " + name);
         const effect_stream& stream = found->second;
         if (stream.rate_hz == 0) {
-            *error = name + " has a rate of 0 Hz; its samples cannot be placed in time";
-            return false;
+            return refuse(render_failure::bad_records,
+                          name + " has a rate of 0 Hz; its samples cannot be placed in time");
         }
         if (rate_from != nullptr && stream.rate_hz != rate_from->rate_hz) {
-            *error = "the records' rates differ: " + rate_name + " at " +
-                     std::to_string(rate_from->rate_hz) + " Hz, " + name + " at " +
-                     std::to_string(stream.rate_hz) + " Hz; a HAL plays one rate";
-            return false;
+            return refuse(render_failure::bad_records,
+                          "the records' rates differ: " + rate_name + " at " +
+                                  std::to_string(rate_from->rate_hz) + " Hz, " + name + " at " +
+                                  std::to_string(stream.rate_hz) + " Hz; a HAL plays one rate");
         }
         if (rate_from == nullptr) {
             rate_from = &stream;
@@ -301,6 +304,20 @@ bool render_composition(const std::vector<composition_part>& parts,
     }
     if (rate_from == nullptr) return true;
     result->rate_hz = rate_from->rate_hz;
+    uint64_t total = 0;
+    for (const composition_part& part : parts) {
+        total += (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000 +
+                 records.at(part.number).sample_count;
+    }
+    if (total > max_composition_seconds * result->rate_hz) {
+        char text[160];
+        snprintf(text, sizeof(text),
+                 "the composition would last %.1f s, above the %llu s the inspector renders",
+                 static_cast<double>(total) / result->rate_hz,
+                 static_cast<unsigned long long>(max_composition_seconds));
+        return refuse(render_failure::too_long, text);
+    }
+    result->samples.reserve(total);
     for (size_t i = 0; i < parts.size(); ++i) {
         const composition_part& part = parts[i];
         if (part.delay_ms != 0) {

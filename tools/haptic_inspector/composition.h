@@ -70,11 +70,17 @@ struct composition {
 // -127..127.
 int8_t scaled_sample(int8_t sample, const composition_part& part);
 
+// The longest rendering made: it is held in memory, and no HAL plays anything near as long.
+constexpr uint64_t max_composition_seconds = 600;
+
 // Renders parts from records, the record served for each part's number: each delay as zeros at
 // the records' rate, each primitive's samples scaled, one after another. Refuses a part
-// without a record, and records whose rates differ or are 0, naming them.
+// without a record, records whose rates differ or are 0, naming them, and a rendering longer
+// than max_composition_seconds.
+// why, when given, says which of the three it was.
+enum class render_failure { no_record, bad_records, too_long };
 bool render_composition(const std::vector<composition_part>& parts,
                         const std::map<uint32_t, effect_stream>& records, composition* result,
-                        std::string* error);
+                        std::string* error, render_failure* why = nullptr);
 
 }  // namespace inspector
