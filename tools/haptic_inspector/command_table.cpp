@@ -126,8 +126,9 @@ const std::vector<command_spec>& command_table() {
                false,
                {{"text"}, {"json", "one JSON document: the set and one object per record"}}},
               {"--actuator",
-               "with the actuator's figures per record in place of the sample figures (with "
-               "json: beside them)"}},
+               "a resonant actuator's predicted figures per record, resonance f0 in Hz and "
+               "quality factor Q (defaults f0=150,q=11; either alone, or \"default\"), in "
+               "place of the sample figures; in JSON beside them"}},
              {},
              {},
              run_list,
@@ -203,7 +204,9 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
                 {"peak", "each panel scaled to its own peak, written in its corner"}}},
               {"--profile"},
               {"--all"},
-              {"--actuator", "with each record's predicted acceleration under its samples"}},
+              {"--actuator",
+               "draw each record's predicted acceleration on a resonant actuator under its "
+               "samples (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {},
              run_plot,
@@ -222,7 +225,9 @@ pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
               {"--plot",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded (PNG or SVG, by the extension)"},
-              {"--actuator", "with the actuator's figures of each changed record, A -> B"}},
+              {"--actuator",
+               "a resonant actuator's predicted figures of each changed record, A -> B, and "
+               "with --plot its acceleration (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
              run_diff,
