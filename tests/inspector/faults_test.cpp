@@ -28,6 +28,7 @@ std::vector<std::vector<std::string>> commands_on(const std::string& library,
             {"plot", "--out", dir + "/gallery.png", "--library", library},
             {"diff", library, good},
             {"diff", good, library},
+            {"compose", "click", "--library", library},
     };
     for (std::vector<std::string>& args : commands)
         args.insert(args.end(), extra.begin(), extra.end());

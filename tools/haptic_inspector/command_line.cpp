@@ -110,7 +110,9 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
             opts->command = arg;
             continue;
         }
-        if (opts->operands.size() == command->operands.size()) {
+        const bool rest = !command->operands.empty() && command->operands.back().repeats &&
+                          opts->operands.size() >= command->operands.size();
+        if (opts->operands.size() == command->operands.size() && !rest) {
             *error = "unexpected argument '" + arg + "' for " + command->name;
             return false;
         }

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "actuator_model.h"
+#include "composition.h"
+
 namespace inspector {
 
 struct options {
@@ -26,8 +29,13 @@ struct options {
     std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
     std::set<std::string> given;     // the options given, by name
     bool help = false;
-    std::optional<std::string> timeout;  // as given; its value in seconds below
-    double timeout_seconds = 10;         // how long each library's loader may take
+    std::optional<std::string> timeout;   // as given; its value in seconds below
+    double timeout_seconds = 10;          // how long each library's loader may take
+    std::optional<std::string> image;     // an image file to write (PNG or SVG)
+    std::optional<std::string> actuator;  // as given; the model parsed from it below
+    std::optional<inspector::actuator> actuator_model;
+    std::optional<std::string> max_delay_ms, max_primitives;  // as given; the limits below
+    composition_limits limits;
 
     bool library_given() const { return given.count("--library") != 0; }
 };

@@ -1,5 +1,6 @@
 #include "command_table.h"
 
+#include <errno.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -38,6 +39,40 @@ bool accept_timeout(const std::string& value, options* opts, std::string* error)
     return true;
 }
 
+// "f0=HZ,q=Q", either part left out, or "default".
+bool accept_actuator(const std::string& value, options* opts, std::string* error) {
+    actuator model;
+    if (!parse_actuator(value, &model, error)) return false;
+    opts->actuator_model = model;
+    return true;
+}
+
+// A whole number from 0 (or 1) to max, for a limit.
+bool accept_limit(const std::string& value, const char* name, uint32_t least, uint32_t max,
+                  uint32_t* limit, std::string* error) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long parsed = strtoull(value.c_str(), &end, 10);
+    if (value.find_first_not_of("0123456789") != std::string::npos || *end != '\0' ||
+        errno == ERANGE || parsed < least || parsed > max) {
+        *error = "not a limit for " + std::string(name) + ": '" + value +
+                 "' (a whole number from " + std::to_string(least) + " to " + std::to_string(max) +
+                 ")";
+        return false;
+    }
+    *limit = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+// A HAL's limits are smaller than these by far; they only keep a rendering within memory.
+bool accept_max_delay(const std::string& value, options* opts, std::string* error) {
+    return accept_limit(value, "--max-delay-ms", 0, 3600 * 1000, &opts->limits.max_delay_ms, error);
+}
+
+bool accept_max_primitives(const std::string& value, options* opts, std::string* error) {
+    return accept_limit(value, "--max-primitives", 1, 100000, &opts->limits.max_primitives, error);
+}
+
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
 }  // namespace
@@ -64,6 +99,17 @@ const std::vector<option_spec>& option_table() {
              &options::no_lobes},
             {"--no-spectrum", nullptr, "leave out the spectrum", false, false, false, nullptr,
              &options::no_spectrum},
+            {"--image", "FILE", "the image to write: PNG or SVG, by the file's extension", false,
+             false, false, &options::image, nullptr, accept_image},
+            {"--actuator", "f0=HZ,q=Q",
+             "also predict what the user feels: a resonant actuator's acceleration and its "
+             "figures, for resonance f0 in Hz and quality factor Q (defaults f0=150,q=11; give "
+             "either alone, or \"default\")",
+             false, false, false, &options::actuator, nullptr, accept_actuator},
+            {"--max-delay-ms", "MS", "the longest delay taken, in ms (default: 1000)", false, false,
+             false, &options::max_delay_ms, nullptr, accept_max_delay},
+            {"--max-primitives", "N", "the most primitives taken (default: 256)", false, false,
+             false, &options::max_primitives, nullptr, accept_max_primitives},
     };
     return rows;
 }
@@ -78,7 +124,11 @@ const std::vector<command_spec>& command_table() {
               {"--format",
                nullptr,
                false,
-               {{"text"}, {"json", "one JSON document: the set and one object per record"}}}},
+               {{"text"}, {"json", "one JSON document: the set and one object per record"}}},
+              {"--actuator",
+               "a resonant actuator's predicted figures per record, resonance f0 in Hz and "
+               "quality factor Q (defaults f0=150,q=11; either alone, or \"default\"), in "
+               "place of the sample figures; in JSON beside them"}},
              {},
              {},
              run_list,
@@ -102,6 +152,7 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
                nullptr,
                false,
                {{"text"}, {"json", "one JSON document: the facts, samples, lobes and spectrum"}}},
+              {"--actuator"},
               {"--no-plot"},
               {"--no-spectrum"},
               {"--no-lobes"}},
@@ -152,7 +203,10 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
                  "dashed lines inside the frame (the default)"},
                 {"peak", "each panel scaled to its own peak, written in its corner"}}},
               {"--profile"},
-              {"--all"}},
+              {"--all"},
+              {"--actuator",
+               "draw each record's predicted acceleration on a resonant actuator under its "
+               "samples (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {},
              run_plot,
@@ -170,7 +224,10 @@ pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
               {"--all", "compare all five sets"},
               {"--plot",
                "also draw each changed record, A and B overlaid and the samples that differ "
-               "shaded (PNG or SVG, by the extension)"}},
+               "shaded (PNG or SVG, by the extension)"},
+              {"--actuator",
+               "a resonant actuator's predicted figures of each changed record, A -> B, and "
+               "with --plot its acceleration (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
              run_diff,
@@ -187,6 +244,48 @@ records that differ.
              R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
 usage error, 3 when a library cannot be loaded, 4 when the image cannot be
 written.
+)"},
+            {"compose",
+             "primitives in sequence, rendered as a vibrator HAL plays them",
+             {{"SEQUENCE",
+               "the primitives in order, each NAME[:SCALE], with a delay NUMBERms before any; "
+               "one argument or several",
+               false, nullptr, true}},
+             "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0",
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json", "one JSON document: the sequence, its segments and samples"},
+                {"wav", "a WAV file, 8-bit PCM as export writes it (needs --out)"},
+                {"csv", "a CSV file, \"index,sample\" (needs --out)"}}},
+              {"--out",
+               "write the wav, csv or json file into DIR (made if missing), as "
+               "SET_composition.EXT"},
+              {"--image", "also draw the composition, each segment named"},
+              {"--actuator"},
+              {"--no-plot"},
+              {"--max-delay-ms"},
+              {"--max-primitives"}},
+             {},
+             {},
+             run_compose,
+             R"(Renders a sequence of primitives from the records the library serves, as a
+HAL plays a composition: each delay as silence (zero samples at the records'
+rate), then the primitive's samples times its scale, rounded half away from
+zero and kept within -127..127; one after another.
+
+A primitive is named as list prints it, with a space written as _
+(light_tick), or by its number (0x8001 or 32769). SCALE is 0 to 1 and 1 when
+left out. Example: compose click:0.6 50ms thud:1.0 light_tick:0.3
+
+Shows each segment's start and end in ms, its samples, peak and what it
+plays, then the total duration and the peak, and a plot of the samples.
+)",
+             R"(Refuses an unknown name, a scale outside 0..1 or a malformed part, quoting
+it, and a delay or a count of primitives above the limit, naming the limit.
+Exits with 1 when the library has no record for a primitive.
 )"},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",

@@ -53,6 +53,7 @@ struct operand_spec {
     const char* help = nullptr;  // its help line; null: the description tells of it
     bool optional = false;
     accept_fn accept = nullptr;
+    bool repeats = false;  // the last operand only: it takes every argument that is left
 };
 
 struct command_spec {

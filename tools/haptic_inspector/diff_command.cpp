@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "actuator_report.h"
 #include "commands.h"
 #include "diff_plot.h"
 #include "exit_codes.h"
@@ -104,6 +105,27 @@ void print_record(const record_diff& d, int columns) {
     }
 }
 
+// The actuator's figures of a record in A and in B, each line "A -> B" as the others.
+void print_actuator(const actuator& model, const record& a, const record& b) {
+    const std::vector<std::string> from = figure_cells(predict_actuator(model, a.stream()).figures);
+    const std::vector<std::string> to = figure_cells(predict_actuator(model, b.stream()).figures);
+    const char* const labels[] = {
+            "  accel:    ", "  rise ms:  ", "  ring ms:  ", "  residual: ", "  band:     "};
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (from[i] != to[i]) printf("%s%s\n", labels[i], change(from[i], to[i]).c_str());
+    }
+}
+
+// Every served record's rate must let the model run.
+bool check_rates(const diff_side& side, const actuator& model, std::string* error) {
+    for (const served_set& set : side.sets) {
+        for (const record& rec : set.records) {
+            if (rec.served && !check_actuator_rate(model, rec.rate_hz, error)) return false;
+        }
+    }
+    return true;
+}
+
 // Whether a and b hold the same sets and numbers, so records can be paired by position.
 bool same_layout(const diff_side& a, const diff_side& b) {
     if (a.sets.size() != b.sets.size()) return false;
@@ -138,6 +160,10 @@ int run_diff(const options& opts) {
         return fail(exit_library, error);
     }
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
+    const std::optional<actuator>& model = opts.actuator_model;
+    if (model && (!check_rates(a, *model, &error) || !check_rates(b, *model, &error))) {
+        return fail(exit_usage, error);
+    }
 
     printf("A: %s\nB: %s\n", a.path.c_str(), b.path.c_str());
     if (!opts.all) {
@@ -149,6 +175,7 @@ int run_diff(const options& opts) {
             printf("set A: %s\nset B: %s\n", da.c_str(), db.c_str());
         }
     }
+    if (model) printf("actuator: %s, predicted\n", actuator_text(*model).c_str());
     const int columns = terminal_columns();
     std::vector<record_diff> changes;
     size_t compared = 0;
@@ -162,16 +189,20 @@ int run_diff(const options& opts) {
             if (block || after_block) printf("\n");
             after_block = block;
             print_record(d, columns);
+            if (model && block) {
+                print_actuator(*model, a.sets[s].records[i], b.sets[s].records[i]);
+            }
             changes.push_back(d);
         }
     }
-    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error)) {
+    const actuator* drawn_model = model ? &*model : nullptr;
+    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error, drawn_model)) {
         return fail(exit_output, error);
     }
     printf("\n");
     if (opts.plot) {
         printf("wrote %s (%d x %d, %s)\n", opts.plot->c_str(), diff_plot_width,
-               diff_plot_height(changes.size()),
+               diff_plot_height(changes.size(), model.has_value()),
                plural(changes.size(), "record", "records").c_str());
     }
     printf("%zu of %s %s\n", changes.size(), plural(compared, "record", "records").c_str(),

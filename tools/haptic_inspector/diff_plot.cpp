@@ -6,6 +6,7 @@
 
 #include "image_file.h"
 #include "records.h"
+#include "trace_plot.h"
 
 namespace inspector {
 
@@ -17,6 +18,8 @@ constexpr double row = 200;    // one record: caption and panel
 constexpr double caption = 22;
 constexpr double panel_height = 164;
 constexpr double full_scale = 127;
+constexpr double acceleration_row = 110;  // added to a row for the predictions
+constexpr double acceleration_height = 100;
 
 struct colour {
     double r, g, b;
@@ -83,7 +86,7 @@ std::string caption_of(const record_diff& d) {
 }
 
 void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const record_diff& d,
-                 double top) {
+                 double top, const actuator* model) {
     set_grey(cr, 0.1);
     cairo_set_font_size(cr, 13);
     cairo_move_to(cr, margin, top + 15);
@@ -96,7 +99,16 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
 
     const std::vector<int8_t>& sa = a.sets[d.set_index].records[d.record_index].samples;
     const std::vector<int8_t>& sb = b.sets[d.set_index].records[d.record_index].samples;
-    const size_t span = std::max(d.in_a ? sa.size() : 0, d.in_b ? sb.size() : 0);
+    const record& ra = a.sets[d.set_index].records[d.record_index];
+    const record& rb = b.sets[d.set_index].records[d.record_index];
+    size_t span = std::max(d.in_a ? sa.size() : 0, d.in_b ? sb.size() : 0);
+    std::optional<actuator_prediction> pa, pb;
+    if (model != nullptr) {
+        if (d.in_a) pa = predict_actuator(*model, ra.stream());
+        if (d.in_b) pb = predict_actuator(*model, rb.stream());
+        if (pa) span = std::max(span, plotted_span(*pa));
+        if (pb) span = std::max(span, plotted_span(*pb));
+    }
     // The changed ranges, at least a pixel wide so a one-sample change shows.
     if (span > 0) {
         const double step = span > 1 ? panel.width / (span - 1) : panel.width;
@@ -121,6 +133,17 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
     if (d.in_a) draw_samples(cr, sa, span, panel, colour_a, 1);
     // B on top, a little transparent, so where they agree A still shows through.
     if (d.in_b) draw_samples(cr, sb, span, panel, colour_b, 0.8);
+    if (model == nullptr) return;
+
+    // A's and B's acceleration on one scale, the larger peak; each ring-down is in the text.
+    const trace_box below{panel.x, panel.y + panel.height + 6, panel.width, acceleration_height};
+    const double peak = std::max(pa ? pa->figures.peak : 0, pb ? pb->figures.peak : 0);
+    draw_acceleration(cr, below, pa ? pa->acceleration : std::vector<double>{}, peak, span,
+                      std::nullopt);
+    if (pb) {
+        draw_trace(cr, below, pb->acceleration, span, acceleration_y_scale(below, peak),
+                   {colour_b.r, colour_b.g, colour_b.b});
+    }
 }
 
 void draw_legend(cairo_t* cr, double y, const colour& c, const std::string& text) {
@@ -136,12 +159,14 @@ void draw_legend(cairo_t* cr, double y, const colour& c, const std::string& text
 
 }  // namespace
 
-int diff_plot_height(size_t changes) {
-    return static_cast<int>(header + std::max<size_t>(changes, 1) * row);
+int diff_plot_height(size_t changes, bool predicted) {
+    return static_cast<int>(header + std::max<size_t>(changes, 1) *
+                                             (row + (predicted ? acceleration_row : 0)));
 }
 
 bool write_diff_plot(const std::string& path, const diff_side& a, const diff_side& b,
-                     const std::vector<record_diff>& changes, std::string* error) {
+                     const std::vector<record_diff>& changes, std::string* error,
+                     const actuator* model) {
     auto draw = [&](cairo_t* cr) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
@@ -156,10 +181,12 @@ bool write_diff_plot(const std::string& path, const diff_side& a, const diff_sid
         draw_legend(cr, 50, colour_a, "A: " + a.path);
         draw_legend(cr, 68, colour_b, "B: " + b.path);
         for (size_t i = 0; i < changes.size(); ++i) {
-            draw_record(cr, a, b, changes[i], header + i * row);
+            draw_record(cr, a, b, changes[i],
+                        header + i * (row + (model != nullptr ? acceleration_row : 0)), model);
         }
     };
-    return write_image(path, diff_plot_width, diff_plot_height(changes.size()), draw, error);
+    return write_image(path, diff_plot_width, diff_plot_height(changes.size(), model != nullptr),
+                       draw, error);
 }
 
 }  // namespace inspector

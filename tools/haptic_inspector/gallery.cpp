@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "samples.h"
+#include "trace_plot.h"
 
 namespace inspector {
 
@@ -22,6 +23,10 @@ constexpr double cell_pad = 6;
 constexpr double axis_band = 14;  // the time axis's labels under the panel
 constexpr double clip_inset = 6;  // between the frame and the ±127 lines
 constexpr double full_scale = 127;
+constexpr double acceleration_gap = 4;
+// Added to a cell for the predicted acceleration's panel.
+constexpr double acceleration_height =
+        (gallery_set_height_with_predictions - gallery_set_height) / 3;
 
 struct box {
     double x, y, width, height;
@@ -174,7 +179,8 @@ void draw_level_line(cairo_t* cr, const box& panel, double y) {
     cairo_stroke(cr);
 }
 
-void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& scale) {
+void draw_cell(cairo_t* cr, const record& rec, const actuator_prediction* prediction,
+               const box& cell, const scales& scale) {
     std::string caption = format_number(rec.number) + " " + platform_name(rec.number);
     if (rec.served) caption += ", " + std::to_string(rec.sample_count()) + " samples";
     set_grey(cr, 0.1);
@@ -182,8 +188,12 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
     cairo_move_to(cr, cell.x + cell_pad, cell.y + 14);
     cairo_show_text(cr, fitted(cr, caption, cell.width - 2 * cell_pad).c_str());
 
+    const double extra = prediction != nullptr ? acceleration_height : 0;
     const box panel{cell.x + cell_pad, cell.y + cell_title, cell.width - 2 * cell_pad,
-                    cell.height - cell_title - cell_pad - axis_band};
+                    cell.height - extra - cell_title - cell_pad - axis_band};
+    // The acceleration under the samples, on the same time axis, which goes under both.
+    const box below{panel.x, panel.y + panel.height + acceleration_gap, panel.width,
+                    extra - acceleration_gap};
     set_grey(cr, 0.97);
     cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
     cairo_fill_preserve(cr);
@@ -212,7 +222,7 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
         cairo_move_to(cr, panel.x + 3, panel.y + 10);
         cairo_show_text(cr, ("\u00b1" + std::to_string(static_cast<int>(level))).c_str());
     }
-    draw_time_axis(cr, panel, scale.ms);
+    draw_time_axis(cr, prediction != nullptr ? below : panel, scale.ms);
 
     if (!rec.served) {
         set_grey(cr, 0.4);
@@ -222,6 +232,11 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
         return;
     }
     draw_samples(cr, rec.stream(), panel, y_scale, scale.ms);
+    if (prediction != nullptr) {
+        draw_acceleration(cr, {below.x, below.y, below.width, below.height},
+                          prediction->acceleration, prediction->figures.peak,
+                          scale.ms * rec.rate_hz / 1000, prediction->ring_end);
+    }
 }
 
 }  // namespace
@@ -230,8 +245,9 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    double top = 0;
     for (size_t s = 0; s < sets.size(); ++s) {
-        const double top = s * gallery_set_height;
+        const bool predicted = !sets[s].predictions.empty();
         set_grey(cr, 0);
         cairo_set_font_size(cr, 18);
         cairo_move_to(cr, margin, top + 30);
@@ -240,12 +256,22 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
         for (const record& rec : sets[s].records) {
             if (rec.served) scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
         }
+        for (size_t i = 0; i < sets[s].predictions.size(); ++i) {
+            const record& rec = sets[s].records[i];
+            if (!rec.served) continue;
+            scale.ms =
+                    std::max(scale.ms, plotted_span(sets[s].predictions[i]) * 1000.0 / rec.rate_hz);
+        }
         if (scale.ms <= 0) scale.ms = 1;
         for (size_t i = 0; i < sets[s].records.size(); ++i) {
+            const double height = cell_height + (predicted ? acceleration_height : 0);
             const box cell{margin + (i % columns) * cell_width,
-                           top + title_band + (i / columns) * cell_height, cell_width, cell_height};
-            draw_cell(cr, sets[s].records[i], cell, scale);
+                           top + title_band + (i / columns) * height, cell_width, height};
+            const record& rec = sets[s].records[i];
+            draw_cell(cr, rec, predicted && rec.served ? &sets[s].predictions[i] : nullptr, cell,
+                      scale);
         }
+        top += predicted ? gallery_set_height_with_predictions : gallery_set_height;
     }
 }
 

@@ -90,7 +90,8 @@ std::string synopsis_item(const command_spec& command, const std::string& name) 
 std::string synopsis(const command_spec& command) {
     std::vector<std::string> words;
     for (const operand_spec& operand : command.operands) {
-        words.push_back(operand.optional ? "[" + std::string(operand.name) + "]" : operand.name);
+        const std::string name = operand.name + std::string(operand.repeats ? "..." : "");
+        words.push_back(operand.optional ? "[" + name + "]" : name);
     }
     std::vector<std::string> required, optional;
     std::vector<std::string> grouped;

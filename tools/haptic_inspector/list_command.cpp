@@ -1,5 +1,6 @@
 #include <stdio.h>
 
+#include "actuator_report.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
@@ -13,6 +14,49 @@
 
 namespace inspector {
 
+namespace {
+
+// With --actuator, the actuator's figures take the place of the sample figures, so that the
+// table still fits 80 columns: number, name, duration and peak, then the prediction's.
+std::string actuator_table(const served_set& set, const actuator& model, int columns) {
+    std::vector<table_column> layout = {{"number", false, false},
+                                        {"name", false, false},
+                                        {"ms", true, false},
+                                        {"peak", true, false}};
+    for (const std::string& header : actuator_headers) layout.push_back({header, true, false});
+    std::vector<std::vector<std::string>> rows;
+    for (const record& rec : set.records) {
+        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
+        if (!rec.served) {
+            row.push_back("no record");
+            rows.push_back(row);
+            continue;
+        }
+        const effect_stream stream = rec.stream();
+        char ms[32];
+        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+        row.insert(row.end(), {ms, std::to_string(peak_magnitude(stream))});
+        for (const std::string& cell : figure_cells(predict_actuator(model, stream).figures)) {
+            row.push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    return fact_line("actuator",
+                     actuator_text(model) + ", predicted; band energy within " + band_text(model),
+                     columns) +
+           render_table(layout, rows, columns);
+}
+
+// Every served record's rate must let the model run.
+bool check_rates(const served_set& set, const actuator& model, std::string* error) {
+    for (const record& rec : set.records) {
+        if (rec.served && !check_actuator_rate(model, rec.rate_hz, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int run_list(const options& opts) {
     library_sets served;
     std::string error;
@@ -21,11 +65,17 @@ int run_list(const options& opts) {
     }
     const served_set& set = served.shown[0];
     const std::vector<const served_set*> others = other_sets(set, served.every_set);
+    const std::optional<actuator>& model = opts.actuator_model;
+    if (model && !check_rates(set, *model, &error)) return fail(exit_usage, error);
 
     if (opts.format && *opts.format == "json") {
         nlohmann::ordered_json records = nlohmann::ordered_json::array();
         for (const record& rec : set.records) {
             records.push_back(record_json(rec, set, others, false));
+            if (model && rec.served) {
+                records.back()["actuator"] =
+                        actuator_json(*model, predict_actuator(*model, rec.stream()).figures);
+            }
         }
         fputs(json_text({{"library", served.library}, {"set", set_json(set)}, {"records", records}})
                       .c_str(),
@@ -36,6 +86,10 @@ int run_list(const options& opts) {
     const int columns = terminal_columns();
     fputs(fact_line("set", set.description, columns).c_str(), stdout);
     fputs(fact_line("library", served.library, columns).c_str(), stdout);
+    if (model) {
+        fputs(actuator_table(set, *model, columns).c_str(), stdout);
+        return exit_ok;
+    }
     // The family shows in the number: primitives are written 0x8000 and up. "shares": other
     // records that return this very array; "equals": others whose array holds equal samples.
     const std::vector<table_column> layout = {

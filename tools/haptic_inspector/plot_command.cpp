@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include "actuator_report.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "gallery.h"
@@ -33,11 +34,22 @@ int run_plot(const options& opts) {
         return fail(exit_library, error);
     }
     std::vector<gallery_set> sets;
+    const std::optional<actuator>& model = opts.actuator_model;
     for (const served_set& set : served.shown) {
         sets.push_back({"set " + set.description, set.records});
+        if (!model) continue;
+        sets.back().title += ", predicted on " + actuator_text(*model);
+        for (const record& rec : set.records) {
+            if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
+                return fail(exit_usage, error);
+            }
+            sets.back().predictions.push_back(rec.served ? predict_actuator(*model, rec.stream())
+                                                         : actuator_prediction{});
+        }
     }
     const std::string& path = *opts.out;
-    const int height = gallery_set_height * static_cast<int>(sets.size());
+    const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
+                       static_cast<int>(sets.size());
     const bool own_peak = opts.scale == "peak";
     if (!write_image(
                 path, gallery_width, height, [&](cairo_t* cr) { draw_gallery(cr, sets, own_peak); },

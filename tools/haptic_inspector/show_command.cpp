@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "acceleration_text_plot.h"
+#include "actuator_report.h"
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
@@ -68,12 +70,20 @@ int run_show(const options& opts) {
     listed_as.number = is_primitive(number) ? primitive_flag | family_id(number) : number;
     const effect_stream view = listed_as.stream();
     const effect_stream* stream = &view;
+    std::optional<actuator_prediction> prediction;
+    if (opts.actuator_model) {
+        if (!check_actuator_rate(*opts.actuator_model, stream->rate_hz, &error)) {
+            return fail(exit_usage, error);
+        }
+        prediction = predict_actuator(*opts.actuator_model, *stream);
+    }
 
     if (opts.format && *opts.format == "json") {
         nlohmann::ordered_json out = {{"library", served.library}, {"set", set_json(set)}};
         out.update(record_json(listed_as, set, others, true));
         out["number"] = number;
         out["number_text"] = format_number(number);
+        if (prediction) out["actuator"] = actuator_json(*opts.actuator_model, prediction->figures);
         fputs(json_text(out).c_str(), stdout);
         return exit_ok;
     }
@@ -105,8 +115,13 @@ int run_show(const options& opts) {
                              : "- (no varying samples)");
     fact("same array", references_text(shares.same_array));
     fact("same samples", references_text(shares.same_samples));
+    if (prediction) facts += actuator_facts(*opts.actuator_model, prediction->figures, columns);
     fputs(facts.c_str(), stdout);
-    if (!opts.no_plot) printf("\n%s", plot_in_text(*stream, columns).c_str());
+    if (!opts.no_plot) {
+        printf("\n%s", (prediction ? plot_drive_and_acceleration(*stream, *prediction, columns)
+                                   : plot_in_text(*stream, columns))
+                               .c_str());
+    }
     if (!opts.no_spectrum && !freq.bands.empty()) {
         printf("\n%s%s",
                heading("spectrum: each band's strongest bin, in dB below the strongest:", columns)
