@@ -23,8 +23,8 @@ from waveform_generator.shapes import LobeShape  # noqa: E402
 GOOD = [1, 4, 6, 6, 6, 6, 4, 2, 0, 0, -2, -4, -5, -4, -3, -3, -3, -1, 0, 1, 3, 3, 2, 1]
 FIXTURE = LobeShape(
     "fixture", len(GOOD),
-    "+6 at 2 (0–7, flat 4); zeros 8–9; −5 at 12 (10–17); zero 18; +3 at 20 (19–23)",
-    holds="−3 at 14–16", first=1, last=1)
+    "+6 at 2 (0-7, flat 4); zeros 8-9; -5 at 12 (10-17); zero 18; +3 at 20 (19-23)",
+    holds="-3 at 14-16", first=1, last=1)
 
 # (fault, changed samples, the message that must be given)
 LOBE_FAULTS = [

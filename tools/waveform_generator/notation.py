@@ -10,16 +10,31 @@ Value runs give samples exactly, or pin a few of them:
     "-9 and -8 alternating over 577-602"      (a ripple)
     "0*4, 1..4*3, 5..124*2, 125*16, 124..1"   (a whole array: value*repeat, a..b/step*repeat)
 
-Typographic minus signs and dashes, as in design notes, are accepted.
+Lobes are written as the inspector's `show` prints them, so that a line it prints can be found
+in the descriptions; only `show` gives "flat N" for every lobe, a description only where four or
+more samples hold the peak. Both notations are plain ASCII: a typographic minus sign or dash is
+refused, not read as "-".
 """
 
 import re
+import unicodedata
 from dataclasses import dataclass
 from typing import List, Optional, Tuple
 
 
+def non_ascii(text: str) -> Optional[str]:
+    """Names the first character of text that is not plain ASCII ("U+2212 MINUS SIGN"), or None."""
+    for c in text:
+        if ord(c) > 0x7f:
+            return f"U+{ord(c):04X} {unicodedata.name(c, 'unnamed character')}"
+    return None
+
+
 def _plain(text: str) -> str:
-    return text.replace("\u2212", "-").replace("\u2013", "-").replace("\u2014", "-")
+    found = non_ascii(text)
+    if found:
+        raise ValueError(f"{found} is not plain ASCII (write \"-\" for a minus or a range)")
+    return text
 
 
 @dataclass(frozen=True)
@@ -35,11 +50,19 @@ class Lobe:
     def value(self) -> int:
         return self.sign * self.peak
 
+    def __str__(self) -> str:
+        flat = f", flat {self.flat}" if self.flat else ""
+        return (f"{'+' if self.sign > 0 else '-'}{self.peak} at {self.peak_at} "
+                f"({self.start}-{self.end}{flat})")
+
 
 @dataclass(frozen=True)
 class Zeros:
     start: int
     end: int
+
+    def __str__(self) -> str:
+        return f"zero {self.start}" if self.start == self.end else f"zeros {self.start}-{self.end}"
 
 
 _LOBE = re.compile(r"^([+-])(\d+) at (\d+) \((\d+)-(\d+)(?:, flat (\d+))?\)$")
