@@ -20,10 +20,20 @@ from waveform_generator.emit import (RECORD_NAMES, SHARED_ARRAYS, emit_record_na
                                      emit_set, emit_shared_arrays)
 from waveform_generator.load import (ROOT, SHAPES_DIR, DescriptionError, load_sets,  # noqa: E402
                                      shape_locations, shown_path)
+from waveform_generator.shapes import Shape  # noqa: E402
 
 
-def refusals(sets, modules):
-    """One message for each broken feature of each shape, with the line that defines it."""
+def _with_parts(shape):
+    """The shape and the shapes it is composed of, which its check also checks."""
+    yield shape
+    for part in getattr(shape, "parts", ()):
+        if isinstance(part, Shape):
+            yield from _with_parts(part)
+
+
+def refusals(sets, modules, shapes_dir):
+    """One message for each broken feature of each shape, at the line that defines the shape
+    the message names (a composed shape's check also names its parts)."""
     where = shape_locations(modules)
     messages = []
     checked = set()
@@ -32,12 +42,16 @@ def refusals(sets, modules):
             if shape is None or id(shape) in checked:
                 continue
             checked.add(id(shape))
-            at = where.get(id(shape), shown_path(os.path.join(SHAPES_DIR, name + ".py")))
             try:
                 errors = check_shape(shape, shape.samples())
             except ValueError as error:  # a pin or hold that cannot be drawn
                 errors = [str(error)]
-            messages.extend(f"{at}: {e}" for e in errors if f"{at}: {e}" not in messages)
+            for error in errors:
+                named = next((s for s in _with_parts(shape) if error.startswith(s.name + ": ")),
+                             shape)
+                at = where.get(id(named), shown_path(os.path.join(shapes_dir, name + ".py")))
+                if f"{at}: {error}" not in messages:
+                    messages.append(f"{at}: {error}")
     return messages
 
 
@@ -64,7 +78,7 @@ def main() -> int:
     except DescriptionError as error:
         print(f"{error}\n{me}: nothing written", file=sys.stderr)
         return 1
-    refused = refusals(sets, modules)
+    refused = refusals(sets, modules, args.shapes_dir)
     if refused:
         print(*refused, f"{me}: nothing written", sep="\n", file=sys.stderr)
         return 1

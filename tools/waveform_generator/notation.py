@@ -87,6 +87,8 @@ def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[ob
                         flat)
             if not lobe.start <= lobe.peak_at <= lobe.end or lobe.peak < 1:
                 raise ValueError(f"peak outside its lobe: {item!r}")
+            if lobe.peak > 127:
+                raise ValueError(f"peak beyond 127, the largest magnitude served: {item!r}")
             if flat is not None and (flat < 4 or flat > lobe.end - lobe.peak_at + 1):
                 raise ValueError(f"impossible flat: {item!r}")
             items.append(lobe)
