@@ -105,8 +105,8 @@ def main() -> int:
     if changed:
         print(*(f"wrote {path}" for path in changed), sep="\n")
     else:
-        print(f"nothing changed: the {len(files)} generated files in {where} match the "
-              f"descriptions")
+        print(f"{'up to date' if args.check else 'nothing changed'}: the {len(files)} "
+              f"generated files in {where} match the descriptions")
     return 0
 
 
