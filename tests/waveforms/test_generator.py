@@ -27,6 +27,8 @@ REFUSALS = [
     ("lobe notation that does not parse", "velkdef.py", "-43 at 80 (64-95, flat 4)",
      "-43 at 80 (64 to 95, flat 4)",
      "velkdef.py:19: triple bump: not lobe notation: '-43 at 80 (64 to 95, flat 4)'"),
+    ("zero run not written as show prints it", "velkdef.py", "zero 63;", "zeros 63;",
+     "velkdef.py:19: triple bump: write 'zero 63', as the inspector prints it, not 'zeros 63'"),
     ("peak beyond full scale", "velkdef.py", "+74 at 35 (3-62, flat 4)",
      "+140 at 35 (3-62, flat 4)", "velkdef.py:19: triple bump: peak beyond 127, the largest "
      "magnitude served: '+140 at 35 (3-62, flat 4)'"),

@@ -51,18 +51,16 @@ def _import_error(name: str, shapes_dir: str, error: Exception) -> DescriptionEr
     if not frames:
         return DescriptionError(f"{shown_path(os.path.join(shapes_dir, name + '.py'))}: {error}")
     frame = frames[-1]
-    line = frame.lineno
-    quoted = re.search(r"'([^']+)'", str(error))
-    if quoted:
-        with open(frame.filename) as f:
-            lines = f.read().split("\n")
-        words = quoted.group(1).split()
-        for number in range(frame.lineno, (frame.end_lineno or frame.lineno) + 1):
-            # The item as it stands in the source, which may break it across two strings.
-            if " ".join(words[:3]) in " ".join(lines[number - 1].split()):
-                line = number
-                break
-    return DescriptionError(f"{shown_path(frame.filename)}:{line}: {error}")
+    with open(frame.filename) as f:
+        lines = f.read().split("\n")
+    statement = range(frame.lineno, (frame.end_lineno or frame.lineno) + 1)
+    # The item the message quotes last is the one written in the source; its first words stand
+    # on one line even where the item is broken across two strings.
+    found = [number for quoted in re.findall(r"'([^']+)'", str(error))[-1:]
+             for number in statement
+             if " ".join(quoted.split()[:3]) in " ".join(lines[number - 1].split())]
+    return DescriptionError(f"{shown_path(frame.filename)}:{(found or [frame.lineno])[0]}: "
+                            f"{error}")
 
 
 def load_sets(shapes_dir: str = SHAPES_DIR):

@@ -69,6 +69,14 @@ _LOBE = re.compile(r"^([+-])(\d+) at (\d+) \((\d+)-(\d+)(?:, flat (\d+))?\)$")
 _ZEROS = re.compile(r"^zeros? (\d+)(?:-(\d+))?$")
 
 
+def _as_shown(segment, item: str):
+    """The segment, if item is written exactly as `show` prints it ("zero 7", "zeros 7-9", no
+    leading zeros), so that searching the descriptions for a printed line finds it."""
+    if str(segment) != item:
+        raise ValueError(f"write {str(segment)!r}, as the inspector prints it, not {item!r}")
+    return segment
+
+
 def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[object]:
     """Parses lobe notation and checks that it tiles samples 0..length-1.
 
@@ -91,12 +99,12 @@ def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[ob
                 raise ValueError(f"peak beyond 127, the largest magnitude served: {item!r}")
             if flat is not None and (flat < 4 or flat > lobe.end - lobe.peak_at + 1):
                 raise ValueError(f"impossible flat: {item!r}")
-            items.append(lobe)
+            items.append(_as_shown(lobe, item))
             continue
         m = _ZEROS.match(item)
         if m:
             start = int(m.group(1))
-            items.append(Zeros(start, int(m.group(2)) if m.group(2) else start))
+            items.append(_as_shown(Zeros(start, int(m.group(2)) if m.group(2) else start), item))
             continue
         raise ValueError(f"not lobe notation: {item!r}")
     if gaps_are_zeros:
