@@ -30,6 +30,8 @@ FIXTURE = LobeShape(
 LOBE_FAULTS = [
     ("lobe ends one sample late", {8: 1}, "lobe boundary: +lobe 0-7 ends at 8"),
     ("lobe starts one sample late", {10: 0}, "lobe boundary: -lobe 10-17 starts at 11"),
+    # The boundary before the last segment is the one a loop over "all but the last" misses.
+    ("last lobe starts one sample late", {19: 0}, "lobe boundary: +lobe 19-23 starts at 20"),
     ("lobe ends one sample early", {7: 0}, "lobe boundary: +lobe 0-7 ends at 6"),
     ("lobe starts one sample early", {9: -1}, "lobe boundary: -lobe 10-17 starts at 9"),
     ("zero made non-zero", {18: -1}, "zero: sample 18 is -1 in zero 18"),

@@ -61,6 +61,8 @@ def _check_runs(shape: LobeShape, samples: Sequence[int], offset: int) -> List[s
     actual = sign_runs(samples)
     if [r[0] for r in actual] == [r[0] for r in expected]:
         errors = []
+        # Every boundary, the last lobe's start included: segment i + 1 starts where segment i
+        # ends (test_checker_faults.py holds a fault at the last boundary).
         for i in range(len(expected) - 1):
             if actual[i][2] == expected[i][2]:
                 continue
