@@ -5,6 +5,8 @@ from typing import List, Optional, Sequence, Tuple
 
 from .shapes import Shape
 
+# The platform's names of the records, by id: the one table of them. The generator writes them
+# into src/waveforms/record_names.h for the library's tools and tests.
 PRIMITIVES = ("no-op", "click", "thud", "spin", "quick rise", "slow rise", "quick fall",
               "light tick", "low tick")
 EFFECTS = ("click", "double click", "tick", "thud", "pop", "heavy click")
