@@ -17,14 +17,20 @@ struct run_result {
     std::string err;  // standard error
 };
 
-// Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none).
+// Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none);
+// address_space: a limit on its address space in bytes (0: none).
 run_result run_inspector(const std::vector<std::string>& args,
-                         std::optional<std::string> columns = std::nullopt);
+                         std::optional<std::string> columns = std::nullopt,
+                         size_t address_space = 0);
+
+// Whether the inspector runs instrumented (sanitizers, or valgrind as its launcher), which
+// reserves address space of its own and slows it.
+bool inspector_instrumented();
 
 std::vector<std::string> lines_of(const std::string& text);
 
 // A bad input and how it must be refused: the exit status and the one line on standard error,
-// after "haptic_inspector: " (a prefix where it holds "..."), with nothing on standard output.
+// after "haptic_inspector: " ("..." stands for any text), with nothing on standard output.
 struct bad_case {
     std::vector<std::string> args;
     int status;

@@ -176,8 +176,7 @@ void draw_level_line(cairo_t* cr, const box& panel, double y) {
 
 void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& scale) {
     std::string caption = format_number(rec.number) + " " + platform_name(rec.number);
-    if (rec.stream != nullptr)
-        caption += ", " + std::to_string(rec.stream->sample_count) + " samples";
+    if (rec.served) caption += ", " + std::to_string(rec.sample_count()) + " samples";
     set_grey(cr, 0.1);
     cairo_set_font_size(cr, 12);
     cairo_move_to(cr, cell.x + cell_pad, cell.y + 14);
@@ -193,7 +192,7 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
     cairo_stroke(cr);
     const double mid = panel.y + panel.height / 2;
     const double half = panel.height / 2 - clip_inset;
-    const int peak = rec.stream != nullptr ? peak_magnitude(*rec.stream) : 0;
+    const int peak = rec.served ? peak_magnitude(rec.stream()) : 0;
     const double level = scale.own_peak && peak > 0 ? peak : full_scale;
     const double y_scale = half / level;
     // The zero line, and the clip level at +-127 wherever it is in view.
@@ -215,14 +214,14 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
     }
     draw_time_axis(cr, panel, scale.ms);
 
-    if (rec.stream == nullptr) {
+    if (!rec.served) {
         set_grey(cr, 0.4);
         cairo_set_font_size(cr, 12);
         cairo_move_to(cr, panel.x + 8, panel.y + 18);
         cairo_show_text(cr, "no record");
         return;
     }
-    draw_samples(cr, *rec.stream, panel, y_scale, scale.ms);
+    draw_samples(cr, rec.stream(), panel, y_scale, scale.ms);
 }
 
 }  // namespace
@@ -239,7 +238,7 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
         cairo_show_text(cr, fitted(cr, sets[s].title, gallery_width - 2 * margin).c_str());
         scales scale{0, own_peak};
         for (const record& rec : sets[s].records) {
-            if (rec.stream != nullptr) scale.ms = std::max(scale.ms, duration_ms(*rec.stream));
+            if (rec.served) scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
         }
         if (scale.ms <= 0) scale.ms = 1;
         for (size_t i = 0; i < sets[s].records.size(); ++i) {

@@ -7,7 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "library.h"
 #include "served_sets.h"
 
 namespace inspector {

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
-#include "profiles.h"
 #include "records.h"
 #include "samples.h"
 #include "served_sets.h"
@@ -45,16 +44,20 @@ std::string heading(const std::string& text, int columns) {
 
 }  // namespace
 
-int run_show(const effect_library& library, const options& opts) {
+int run_show(const options& opts) {
     const uint32_t number = *opts.number;
     const std::string& number_text = opts.operands[0];  // echoed in messages as written
-    // The record is taken under the profile before the sets are asked for.
-    apply_profile(opts.profile);
-    const effect_stream* stream = library.get(number);
-    std::vector<served_set> every_set;
-    const served_set set = serve_profile(library, opts.profile, &every_set);
-    const std::vector<const served_set*> others = other_sets(set, every_set);
-    if (stream == nullptr) {
+    // The record is asked for under the profile before the sets are.
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, false, {number}, opts.timeout_seconds}, &served,
+               &error)) {
+        return fail(exit_library, error);
+    }
+    const served_set& set = served.shown[0];
+    const std::vector<const served_set*> others = other_sets(set, served.every_set);
+    record listed_as = served.asked[0];
+    if (!listed_as.served) {
         const std::string canonical = format_number(number);
         return fail(exit_no_record,
                     "no record for " + number_text +
@@ -62,11 +65,12 @@ int run_show(const effect_library& library, const options& opts) {
                             " in the set " + set.description);
     }
     // 0x18003 answers as 0x8003 does: compare under the number the set lists it by.
-    const record listed_as{is_primitive(number) ? primitive_flag | family_id(number) : number,
-                           stream};
+    listed_as.number = is_primitive(number) ? primitive_flag | family_id(number) : number;
+    const effect_stream view = listed_as.stream();
+    const effect_stream* stream = &view;
 
     if (opts.format && *opts.format == "json") {
-        nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
+        nlohmann::ordered_json out = {{"library", served.library}, {"set", set_json(set)}};
         out.update(record_json(listed_as, set, others, true));
         out["number"] = number;
         out["number_text"] = format_number(number);
@@ -94,7 +98,11 @@ int run_show(const effect_library& library, const options& opts) {
     fact("peak", std::to_string(peak_magnitude(*stream)));
     snprintf(text, sizeof(text), "%.1f", rms(*stream));
     fact("rms", text);
-    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz" : "- (no varying samples)");
+    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz"
+                     : freq.unaffordable_points != 0
+                             ? "- (no memory for a transform of " +
+                                       std::to_string(freq.unaffordable_points) + " points)"
+                             : "- (no varying samples)");
     fact("same array", references_text(shares.same_array));
     fact("same samples", references_text(shares.same_samples));
     fputs(facts.c_str(), stdout);
