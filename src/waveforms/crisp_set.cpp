@@ -8,7 +8,7 @@ namespace haptic {
 
 // clang-format off
 // effect 5: swell and heavy burst, 1549 samples
-const int8_t crisp_swell_and_heavy_burst[1549] = {
+const int8_t crisp_effect_5_swell_and_heavy_burst[1549] = {
            0,    0,    1,    2,    3,    4,    5,    6,    7,    8,    9,   10,   11,   11,   12,   13,  // 0
           14,   15,   16,   17,   18,   19,   19,   20,   21,   22,   23,   23,   24,   25,   25,   26,  // 16
           27,   27,   28,   29,   29,   30,   30,   31,   31,   32,   32,   33,   33,   33,   34,   34,  // 32
@@ -482,7 +482,7 @@ const waveform_set crisp_set = {
                 {2, 393, 24000, crisp_effect_2_long_click_burst},
                 {3, 1237, 24000, crisp_effect_3_long_ring},
                 {4, 316, 24000, crisp_effect_4_pop_swing},
-                {5, 1549, 24000, crisp_swell_and_heavy_burst},
+                {5, 1549, 24000, crisp_effect_5_swell_and_heavy_burst},
         },
 };
 

@@ -493,7 +493,7 @@ const waveform_set gentle_set = {
                 {2, 723, 24000, gentle_effect_2_faint_wave},
                 {3, 2623, 24000, gentle_effect_3_faint_spin},
                 {4, 492, 24000, gentle_effect_4_flutter},
-                {5, 1549, 24000, crisp_swell_and_heavy_burst},
+                {5, 1549, 24000, crisp_effect_5_swell_and_heavy_burst},
         },
 };
 

@@ -9,6 +9,6 @@
 namespace haptic {
 
 // crisp effect 5 (swell and heavy burst), served as gentle effect 5 too.
-extern const int8_t crisp_swell_and_heavy_burst[1549];
+extern const int8_t crisp_effect_5_swell_and_heavy_burst[1549];
 
 }  // namespace haptic

@@ -39,6 +39,10 @@ REFUSALS = [
      '"+127 at 48 (0-72); zero 73; -121 at 94 (74-115); +118 at 136 (116-155); "\n'
      '    "-81 at 170 (156-391)"',
      "fallback.py:14: click burst: peak value: +lobe 0-72 peaks at 126, want 127"),
+    ("same array of a set that does not exist", "gentle.py", 'same_array("effects", 5, "crisp")',
+     'same_array("effects", 5, "crispy")',
+     "gentle.py:117: gentle effect 5: same_array() names crispy effect 5, which is not a record "
+     "that holds an array of its own"),
     # Five samples out of range give one message, not five.
     ("samples beyond full scale", "fallback.py", '"0*9"', '"0*4, 200*5"',
      "fallback.py:12: silence: range: sample 4 is 200, outside -127..127 (and 4 more "

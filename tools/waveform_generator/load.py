@@ -1,7 +1,8 @@
 """Loads the shape descriptions (src/waveforms/shapes/*.py).
 
 A description the generator cannot read is refused with one message that names its file and
-line: a character that is not plain ASCII, or a shape whose notation does not parse.
+line: a character that is not plain ASCII, a shape whose notation does not parse, or a record
+whose same_array() names no record that holds an array.
 """
 
 import importlib
@@ -11,6 +12,7 @@ import sys
 import traceback
 
 from .notation import non_ascii
+from .sets import SameArray
 from .shapes import Shape
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -79,7 +81,33 @@ def load_sets(shapes_dir: str = SHAPES_DIR):
                                    f"{error.msg}") from None
         except Exception as error:
             raise _import_error(name, shapes_dir, error) from None
-    return {name: m.SET for name, m in modules.items()}, modules
+    sets = {name: m.SET for name, m in modules.items()}
+    for name, module in modules.items():
+        _check_same_arrays(name, sets, module.__file__)
+    return sets, modules
+
+
+def _check_same_arrays(name: str, sets: dict, path: str):
+    """A same_array() must name a record of a known set that holds a shape of its own, so that
+    every shared array has one defining record and one symbol."""
+    with open(path) as f:
+        lines = f.read().split("\n")
+    for family, entries in sets[name].families.items():
+        for index, entry in enumerate(entries):
+            if not isinstance(entry, SameArray):
+                continue
+            owner = entry.owner or name
+            target = sets.get(owner)
+            entries_there = target.families.get(entry.family, []) if target else []
+            if 0 <= entry.index < len(entries_there) and \
+                    not isinstance(entries_there[entry.index], SameArray):
+                continue
+            call = re.compile(rf'same_array\(\s*"{re.escape(entry.family)}",\s*{entry.index}\b')
+            line = next((n for n, text in enumerate(lines, 1) if call.search(text)), 1)
+            raise DescriptionError(
+                f"{shown_path(path)}:{line}: {name} {family[:-1]} {index}: same_array() names "
+                f"{owner} {entry.family[:-1]} {entry.index}, which is not a record that holds "
+                "an array of its own")
 
 
 def shape_locations(modules: dict) -> dict:

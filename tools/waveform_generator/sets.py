@@ -1,7 +1,7 @@
 """Waveform sets as the descriptions declare them: nine primitives and six effects, each record
 naming a shape and, where records share one array, which record's array it uses."""
 
-from typing import List, Optional, Sequence, Tuple
+from typing import Optional, Sequence
 
 from .shapes import Shape
 
@@ -27,14 +27,11 @@ def same_array(family: str, index: int, of_set: Optional[str] = None) -> SameArr
 
 
 class WaveformSet:
-    def __init__(self, name: str, primitives: Sequence[object], effects: Sequence[object],
-                 exported: Sequence[Tuple[str, int, str]] = ()):
+    def __init__(self, name: str, primitives: Sequence[object], effects: Sequence[object]):
         if len(primitives) != len(PRIMITIVES) or len(effects) != len(EFFECTS):
             raise ValueError(f"{name}: needs 9 primitives and 6 effects")
         self.name = name
         self.families = {"primitives": list(primitives), "effects": list(effects)}
-        # (family, index, symbol): arrays that other sets serve through the same pointer.
-        self.exported = {(f, i): symbol for f, i, symbol in exported}
 
     def records(self):
         """Yields (family, index, shape, SameArray or None) for each record, in table order."""

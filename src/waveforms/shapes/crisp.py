@@ -109,6 +109,4 @@ SET = WaveformSet(
                 loud_double_push, loud_slow_swell, loud_falling_ramp, loud_short_click_burst,
                 loud_low_bump],
     effects=[velkdef.triple_bump, crisp_double, velkdef.long_click_burst, velkdef.long_ring,
-             pop_swing, swell_and_heavy_burst],
-    # The gentle set serves this array as its own heavy click.
-    exported=[("effects", 5, "crisp_swell_and_heavy_burst")])
+             pop_swing, swell_and_heavy_burst])
