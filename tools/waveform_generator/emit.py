@@ -1,7 +1,7 @@
 """Writes the generated C++ sources: each waveform set (its arrays, then its two record tables),
 the declarations of the arrays that cross between sets, and the names of the records."""
 
-from .sets import EFFECTS, PRIMITIVES, RATE_HZ, SameArray, WaveformSet, shape_of
+from .sets import EFFECTS, PRIMITIVES, RATE_HZ, WaveformSet, defining_record, shape_of
 
 SHARED_ARRAYS = "shared_arrays.h"
 RECORD_NAMES = "record_names.h"
@@ -21,17 +21,8 @@ def _array_lines(symbol: str, samples, linkage: str):
     yield "};"
 
 
-def _defining_record(sets: dict, set_name: str, family: str, index: int):
-    """(set, family, index, shape) of the record whose array a record serves: itself, or the
-    record its same_array() names, followed to the set that defines the array."""
-    entry = sets[set_name].families[family][index]
-    if isinstance(entry, SameArray):
-        return _defining_record(sets, entry.owner or set_name, entry.family, entry.index)
-    return set_name, family, index, entry
-
-
 def _symbol(sets: dict, set_name: str, family: str, index: int) -> str:
-    owner, family, index, shape = _defining_record(sets, set_name, family, index)
+    owner, family, index, shape = defining_record(sets, set_name, family, index)
     return array_symbol(owner, family, index, shape)
 
 
@@ -43,7 +34,7 @@ def crossing_arrays(sets: dict) -> dict:
         for family, index, _, shared in wset.records():
             if shared is None:
                 continue
-            owner = _defining_record(sets, name, family, index)[:3]
+            owner = defining_record(sets, name, family, index)[:3]
             if owner[0] != name:
                 crossing.setdefault(owner, []).append(f"{name} {family[:-1]} {index}")
     return crossing
@@ -94,7 +85,7 @@ def emit_set(wset: WaveformSet, sets: dict, source: str) -> str:
 
 
 def _serves_other_set(wset: WaveformSet, sets: dict) -> bool:
-    return any(shared is not None and _defining_record(sets, wset.name, f, i)[0] != wset.name
+    return any(shared is not None and defining_record(sets, wset.name, f, i)[0] != wset.name
                for f, i, _, shared in wset.records())
 
 

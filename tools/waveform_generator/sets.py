@@ -43,8 +43,14 @@ class WaveformSet:
                     yield family, index, entry, None
 
 
-def shape_of(sets: dict, set_name: str, family: str, index: int) -> Shape:
+def defining_record(sets: dict, set_name: str, family: str, index: int):
+    """(set, family, index, shape) of the record whose array a record serves: itself, or the
+    record its same_array() names, followed to the set that defines the array."""
     entry = sets[set_name].families[family][index]
     if isinstance(entry, SameArray):
-        return shape_of(sets, entry.owner or set_name, entry.family, entry.index)
-    return entry
+        return defining_record(sets, entry.owner or set_name, entry.family, entry.index)
+    return set_name, family, index, entry
+
+
+def shape_of(sets: dict, set_name: str, family: str, index: int) -> Shape:
+    return defining_record(sets, set_name, family, index)[3]
