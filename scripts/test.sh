@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The whole test suite, as CI runs it (.ci/run): the set-up (scripts/setup.sh) once, then every
-# part of scripts/ci/ in the order of their names: the host, host-clang, arm64 and arm64-clang
-# builds with their tests, the sanitizers, valgrind, the fuzzer and the benchmarks, each part
-# described in its own header. Stops at the first part that fails; prints the time each took.
+# part of scripts/ci/ in the order of their names: the host build with its tests, Soong's
+# analysis of the Blueprint files, the host-clang, arm64 and arm64-clang builds with their tests,
+# the sanitizers, valgrind, the fuzzer and the benchmarks, each part described in its own header.
+# Stops at the first part that fails; prints the time each took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_COLLATE=C

@@ -2,6 +2,7 @@
 
 #include <android-base/properties.h>
 
+#include "call_inputs.h"
 #include "effect_stream.h"
 #include "profile_table.h"
 

@@ -19,6 +19,11 @@ constexpr bool names_have_distinct_lengths() {
     }
     return true;
 }
+// A new profile name of a length that another name has already fails here: the index by length
+// below holds one row for each length. To add one, give each slot of the index two row numbers
+// and compare the value with both names in turn. That costs one more same_bytes (two more word
+// loads and compares from each side) only for values of that length; every other value still
+// takes one comparison. The index grows from 17 bytes to 34.
 static_assert(names_have_distinct_lengths(), "length-first matching needs distinct lengths");
 
 constexpr size_t profile_table_size = sizeof(profile_table) / sizeof(profile_table[0]);

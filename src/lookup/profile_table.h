@@ -6,15 +6,11 @@
 
 #include <string_view>
 
+#include "call_inputs.h"
 #include "effect_stream.h"
 #include "waveform_sets.h"
 
 namespace haptic {
-
-constexpr const char profile_key[] = "persist.sys.haptic_profile";
-constexpr const char profile_default[] = "velkcrisp";
-constexpr uint32_t primitive_flag = 0x8000;
-constexpr uint32_t primitive_id_mask = 0x7fff;
 
 struct profile_row {
     std::string_view name;

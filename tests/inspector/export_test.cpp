@@ -6,20 +6,22 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include "call_inputs.h"
 #include "inspector_run.h"
+#include "record_names.h"
 
 namespace {
 
-// The file stem the inspector gives a record, e.g. primitive_4_quick_rise.
+// The file stem the inspector gives a record, e.g. primitive_4_quick_rise for "quick rise".
 std::string stem_of(uint32_t number) {
-    static const char* const primitives[] = {"no_op",      "click",      "thud",
-                                             "spin",       "quick_rise", "slow_rise",
-                                             "quick_fall", "light_tick", "low_tick"};
-    static const char* const effects[] = {"click", "double_click", "tick",
-                                          "thud",  "pop",          "heavy_click"};
-    return number & 0x8000 ? "primitive_" + std::to_string(number & 0x7fff) + "_" +
-                                     primitives[number & 0x7fff]
-                           : "effect_" + std::to_string(number) + "_" + effects[number];
+    const bool primitive = number & haptic::primitive_flag;
+    const uint32_t id = primitive ? number & haptic::primitive_id_mask : number;
+    std::string stem = std::string(primitive ? "primitive_" : "effect_") + std::to_string(id) +
+                       "_" + (primitive ? haptic::primitive_names : haptic::effect_names)[id];
+    for (char& c : stem) {
+        if (c == ' ' || c == '-') c = '_';
+    }
+    return stem;
 }
 
 // Reads path with libsndfile and compares it with stream, sample for sample.

@@ -15,6 +15,8 @@
 #include <android-base/properties.h>
 #include <gtest/gtest.h>
 
+#include "call_inputs.h"
+
 namespace {
 
 std::string read_file(const std::string& path) {
@@ -117,7 +119,7 @@ scratch_folder::~scratch_folder() {
 }
 
 const effect_stream* record_under(const std::string& profile, uint32_t number) {
-    android::base::SetProperty("persist.sys.haptic_profile", profile);
+    android::base::SetProperty(haptic::profile_key, profile);
     return get_effect_stream(number);
 }
 

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "call_inputs.h"
 #include "inspector_run.h"
 
 namespace {
@@ -38,7 +39,7 @@ double number_of(const std::map<std::string, std::string>& json, const std::stri
 }
 
 std::string family_of(uint32_t number) {
-    return number & 0x8000 ? "primitive" : "effect";
+    return number & haptic::primitive_flag ? "primitive" : "effect";
 }
 
 // The references the inspector must give for record i of the set that value selects: other
@@ -124,7 +125,7 @@ TEST(json, list_gives_every_record_as_the_library_serves_it) {
             EXPECT_EQ(json.at(at + "{}"), "15");
             EXPECT_EQ(json.at(at + ".number"), std::to_string(number));
             EXPECT_EQ(json.at(at + ".family"), quoted(family_of(number)));
-            EXPECT_EQ(json.at(at + ".id"), std::to_string(number & 0x7fff));
+            EXPECT_EQ(json.at(at + ".id"), std::to_string(number & haptic::primitive_id_mask));
             EXPECT_EQ(json.at(at + ".served"), "true");
             EXPECT_EQ(json.at(at + ".record_id"), std::to_string(stream.id));
             EXPECT_EQ(json.at(at + ".sample_count"), std::to_string(stream.sample_count));

@@ -38,8 +38,9 @@ TEST(waveform_set_for_profile, matches_whole_values_byte_for_byte) {
             {"crisp\n", &haptic::fallback_set},
             {"cris", &haptic::fallback_set},
             {"velk", &haptic::fallback_set},
-            {"velkcrispy", &haptic::fallback_set},  // as long as "velkgentle"
-            {"crisp\0x"s, &haptic::fallback_set},   // as long as "velkdef"
+            {"velkcrispy", &haptic::fallback_set},         // as long as "velkgentle"
+            {"velkgentlevelksof", &haptic::fallback_set},  // 17 bytes: past the index of lengths
+            {"crisp\0x"s, &haptic::fallback_set},          // as long as "velkdef"
             {"cri\0p"s, &haptic::fallback_set},
             {"gentle\0"s, &haptic::fallback_set},
             {"\0"s, &haptic::fallback_set},
@@ -47,7 +48,11 @@ TEST(waveform_set_for_profile, matches_whole_values_byte_for_byte) {
             {"velkcrisp" + std::string(1000, ' '), &haptic::fallback_set},
     };
     for (const profile_case& c : cases) {
-        EXPECT_EQ(&haptic::waveform_set_for_profile(c.value), c.set)
+        // In a heap block of exactly its length, so that AddressSanitizer sees any read past it.
+        std::unique_ptr<char[]> value(new char[c.value.size()]);
+        c.value.copy(value.get(), c.value.size());
+        EXPECT_EQ(&haptic::waveform_set_for_profile(std::string_view(value.get(), c.value.size())),
+                  c.set)
                 << "value \"" << c.value << "\" (" << c.value.size() << " bytes)";
     }
 }

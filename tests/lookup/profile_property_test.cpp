@@ -3,6 +3,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include <android-base/properties.h>
 #include <gtest/gtest.h>
@@ -12,8 +13,11 @@
 namespace {
 
 using haptic_test::current_set;
+using haptic_test::known_set;
 using haptic_test::record_numbers;
 
+// Written out here on purpose rather than taken from call_inputs.h: this test proves that the
+// library reads exactly this key, and fails on a typo in the header.
 constexpr char profile_key[] = "persist.sys.haptic_profile";
 
 void set_profile(const std::string& value) {
@@ -21,31 +25,43 @@ void set_profile(const std::string& value) {
     ASSERT_EQ(android::base::GetProperty(profile_key, ""), value);
 }
 
+// The records each set's own profile value returns: what tells the sets apart.
+const std::vector<known_set>& every_set() {
+    static const std::vector<known_set> sets =
+            haptic_test::serve_every_set([](const char* value) { set_profile(value); });
+    return sets;
+}
+
 struct profile_case {
     const char* value;
     const char* set;
-    uint32_t noop_length;  // primitive 0 tells the primitive tables apart
 };
 
 constexpr profile_case profile_cases[] = {
-        {"velkdef", "velkdef", 10},     {"velkcrisp", "velkdef", 10}, {"velksoft", "velksoft", 10},
-        {"velkgentle", "velksoft", 10}, {"crisp", "crisp", 9},        {"gentle", "gentle", 9},
-        {"other", "fallback", 9},
+        {"velkdef", "velkdef"},     {"velkcrisp", "velkdef"}, {"velksoft", "velksoft"},
+        {"velkgentle", "velksoft"}, {"crisp", "crisp"},       {"gentle", "gentle"},
+        {"other", "fallback"},
 };
 
 TEST(profile_property, each_value_selects_its_set) {
+    const std::vector<known_set>& sets = every_set();
     for (const profile_case& c : profile_cases) {
         set_profile(c.value);
-        EXPECT_EQ(current_set(), c.set) << "profile " << c.value;
-        const effect_stream* noop = get_effect_stream(0x8000);
-        ASSERT_NE(noop, nullptr) << "profile " << c.value;
-        EXPECT_EQ(noop->sample_count, c.noop_length) << "profile " << c.value;
+        EXPECT_EQ(current_set(sets), c.set) << "profile " << c.value;
     }
 }
 
-// Lengths of the fallback set's records, which identify a record together with its id.
-constexpr uint32_t fallback_primitive_lengths[] = {9, 208, 392, 136, 112, 400, 176, 208, 112};
-constexpr uint32_t fallback_effect_lengths[] = {208, 2648, 208, 392, 392, 439};
+TEST(profile_property, every_set_serves_fifteen_distinct_records_with_their_ids) {
+    for (const known_set& set : every_set()) {
+        for (size_t i = 0; i < haptic_test::record_count; ++i) {
+            SCOPED_TRACE(testing::Message()
+                         << set.name << " number 0x" << std::hex << record_numbers[i]);
+            ASSERT_NE(set.records[i], nullptr);
+            EXPECT_EQ(set.records[i]->id, record_numbers[i] & 0x7fff);
+            for (size_t j = 0; j < i; ++j) EXPECT_NE(set.records[i], set.records[j]);
+        }
+    }
+}
 
 struct number_case {
     uint32_t number;
@@ -59,6 +75,7 @@ constexpr number_case number_cases[] = {
         {0x10002, 0, 0},      {0x10000, 0, 0},  {0x7fff, 0, 0}, {0xffffffff, 0, 0},
 };
 
+// Any other number gives its family and id's record, the one the set served above, or null.
 TEST(profile_property, numbers_split_into_family_and_id) {
     set_profile("other");
     for (const number_case& c : number_cases) {
@@ -68,10 +85,6 @@ TEST(profile_property, numbers_split_into_family_and_id) {
             EXPECT_EQ(record, nullptr);
             continue;
         }
-        ASSERT_NE(record, nullptr);
-        EXPECT_EQ(record->id, c.id);
-        EXPECT_EQ(record->sample_count, c.family == 'p' ? fallback_primitive_lengths[c.id]
-                                                        : fallback_effect_lengths[c.id]);
         const uint32_t canonical = c.family == 'p' ? 0x8000 | c.id : c.id;
         EXPECT_EQ(record, get_effect_stream(canonical));
     }
@@ -89,13 +102,11 @@ TEST(profile_property, primitive_zero_is_silence_not_null) {
 }
 
 TEST(profile_property, change_applies_to_the_next_call) {
-    set_profile("crisp");
-    const effect_stream* crisp_click = get_effect_stream(0);
-    EXPECT_EQ(haptic_test::set_of_click(crisp_click), "crisp");
-    set_profile("gentle");
-    EXPECT_EQ(current_set(), "gentle");
-    set_profile("crisp");
-    EXPECT_EQ(get_effect_stream(0), crisp_click);
+    const std::vector<known_set>& sets = every_set();
+    for (const char* value : {"crisp", "gentle", "crisp"}) {
+        set_profile(value);
+        EXPECT_EQ(current_set(sets), value);
+    }
 }
 
 TEST(profile_property, values_naming_one_set_give_the_same_records) {

@@ -9,6 +9,7 @@
 #include <android-base/properties.h>
 #include <gtest/gtest.h>
 
+#include "call_inputs.h"
 #include "set_of.h"
 
 namespace {
@@ -51,12 +52,14 @@ TEST_F(property_read_test, every_call_reads_the_profile_once_whatever_the_number
         reads.clear();
         get_effect_stream(number);
         ASSERT_EQ(reads.size(), 1u) << "number 0x" << std::hex << number;
-        EXPECT_EQ(reads[0].key, "persist.sys.haptic_profile");
-        EXPECT_EQ(reads[0].default_value, "velkcrisp");
+        EXPECT_EQ(reads[0].key, haptic::profile_key);
+        EXPECT_EQ(reads[0].default_value, haptic::profile_default);
     }
 }
 
 TEST_F(property_read_test, returned_value_is_matched_exactly) {
+    const std::vector<haptic_test::known_set> sets =
+            haptic_test::serve_every_set([this](const char* value) { use_value(value); });
     struct value_case {
         std::string value;
         const char* set;
@@ -74,7 +77,7 @@ TEST_F(property_read_test, returned_value_is_matched_exactly) {
     };
     for (const value_case& c : cases) {
         use_value(c.value);
-        EXPECT_EQ(current_set(), c.set)
+        EXPECT_EQ(current_set(sets), c.set)
                 << "value \"" << c.value << "\" (" << c.value.size() << " bytes)";
     }
 }

@@ -3,17 +3,19 @@
 
 #include <android-base/properties.h>
 
+#include "call_inputs.h"
 #include "set_of.h"
 
 namespace {
 
 TEST(unset_profile, default_value_selects_velkdef_set) {
-    ASSERT_EQ(android::base::GetProperty("persist.sys.haptic_profile", ""), "")
+    ASSERT_EQ(android::base::GetProperty(haptic::profile_key, ""), "")
             << "the profile must not be set in this process";
-    EXPECT_EQ(haptic_test::current_set(), "velkdef");
-    const effect_stream* click = get_effect_stream(0x8001);
-    ASSERT_NE(click, nullptr);
-    EXPECT_EQ(click->sample_count, 393u);
+    const haptic_test::served_records unset = haptic_test::served_now();
+    // Only now, with the unset profile's records taken, may the profile be set.
+    const std::vector<haptic_test::known_set> sets = haptic_test::serve_every_set(
+            [](const char* value) { android::base::SetProperty(haptic::profile_key, value); });
+    EXPECT_EQ(haptic_test::set_serving(unset, sets), "velkdef");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // An independent model of what get_effect_stream answers, written from the documented
-// behaviour and sharing no code with the library, so that the two can be compared.
+// behaviour and sharing no code with the library, so that the two can be compared. Its profile
+// key, default, names and number encoding are written out here on purpose rather than taken
+// from the library's call_inputs.h: a typo there must make these tests fail.
 #pragma once
 
 #include <stdint.h>
@@ -54,28 +56,6 @@ inline const char* to_string(set_name set) {
 // A profile value that selects each set.
 inline const char* value_selecting(set_name set) {
     return set == set_name::fallback ? "no_such_profile" : to_string(set);
-}
-
-// Effect 0 has a different length in every set, which tells the sets apart.
-inline bool set_of_effect0_length(uint32_t sample_count, set_name* set) {
-    switch (sample_count) {
-        case 208:
-            *set = set_name::fallback;
-            return true;
-        case 393:
-            *set = set_name::velkdef;
-            return true;
-        case 723:
-            *set = set_name::velksoft;
-            return true;
-        case 144:
-            *set = set_name::crisp;
-            return true;
-        case 35:
-            *set = set_name::gentle;
-            return true;
-    }
-    return false;
 }
 
 // Which record a number names, if any: bit 15 picks the family; a primitive's id is its low

@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <string>
 
 #include <android-base/properties.h>
@@ -23,8 +24,9 @@ struct reference_answers {
 };
 
 // Fills *refs, or returns false with *error saying why the library's answers can't serve as
-// references: a missing record, a wrong id, or a set that does not look like the one selected.
-// Changes the profile property.
+// references: a missing record, a wrong id, or two sets that answer with the same records (a
+// set is told by the records its own profile value returns, not by its waveforms). Changes the
+// profile property.
 inline bool collect_reference_answers(reference_answers* refs, std::string* error) {
     for (int s = 0; s < set_count; ++s) {
         const set_name set = static_cast<set_name>(s);
@@ -39,13 +41,14 @@ inline bool collect_reference_answers(reference_answers* refs, std::string* erro
             }
             refs->records[s][slot] = record;
         }
-        set_name seen;
-        const uint32_t effect0_length = refs->records[s][primitive_count]->sample_count;
-        if (!set_of_effect0_length(effect0_length, &seen) || seen != set) {
-            *error = std::string("profile \"") + value_selecting(set) +
-                     "\" answered effect 0 with " + std::to_string(effect0_length) +
-                     " samples, not the " + to_string(set) + " set's";
-            return false;
+        for (int other = 0; other < s; ++other) {
+            if (std::equal(refs->records[s], refs->records[s] + record_count,
+                           refs->records[other])) {
+                *error = std::string("profiles \"") + value_selecting(set) + "\" and \"" +
+                         value_selecting(static_cast<set_name>(other)) +
+                         "\" answer with the same records";
+                return false;
+            }
         }
     }
     return true;

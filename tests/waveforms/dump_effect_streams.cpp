@@ -15,7 +15,9 @@
 
 #include <android-base/properties.h>
 
+#include "call_inputs.h"
 #include "effect_stream.h"
+#include "record_names.h"
 
 namespace {
 
@@ -64,10 +66,13 @@ int main(int argc, char** argv) {
     for (int arg = 1; arg < argc; ++arg) {
         const char* profile = argv[arg];
         if (strcmp(profile, "-") != 0) {
-            android::base::SetProperty("persist.sys.haptic_profile", profile);
+            android::base::SetProperty(haptic::profile_key, profile);
         }
-        for (uint32_t id = 0; id <= 9; ++id) dump_record(profile, 0x8000 | id);
-        for (uint32_t id = 0; id <= 6; ++id) dump_record(profile, id);
+        // Every record, and the first id past each family.
+        for (uint32_t id = 0; id <= haptic::primitive_count; ++id) {
+            dump_record(profile, haptic::primitive_flag | id);
+        }
+        for (uint32_t id = 0; id <= haptic::effect_count; ++id) dump_record(profile, id);
     }
     return 0;
 }

@@ -15,8 +15,11 @@ sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 from waveform_generator.checks import check_shape, sign_runs  # noqa: E402
 from waveform_generator.load import load_sets  # noqa: E402,F401
-from waveform_generator.sets import shape_of  # noqa: E402
+from waveform_generator.sets import EFFECTS, PRIMITIVES, shape_of  # noqa: E402
 
+# The profile values and the number encoding are written out here on purpose, as the contract
+# the served records are checked against (as tests/reliability/lookup_model.h does): taken from
+# src/lookup/call_inputs.h or the profile table, they would prove nothing about them.
 # Profile values and the set each must select; "-" leaves the property unset (and goes first).
 PROFILES = {"-": "velkdef", "velkdef": "velkdef", "velkcrisp": "velkdef", "velksoft": "velksoft",
             "velkgentle": "velksoft", "crisp": "crisp", "gentle": "gentle", "other": "fallback"}
@@ -24,8 +27,9 @@ PROFILES = {"-": "velkdef", "velkdef": "velkdef", "velkcrisp": "velkdef", "velks
 SET_PROFILE = {"fallback": "other", "velkdef": "-", "velksoft": "velksoft", "crisp": "crisp",
                "gentle": "gentle"}
 FAMILIES = {"primitives": 0x8000, "effects": 0}
-COUNTS = {"primitives": 9, "effects": 6}
-MISSES = (0x8009, 6)
+COUNTS = {"primitives": len(PRIMITIVES), "effects": len(EFFECTS)}
+# The first number past each family, which no set answers.
+MISSES = tuple(FAMILIES[family] | count for family, count in COUNTS.items())
 
 
 def record_name(set_name, family, index):

@@ -23,13 +23,15 @@ from waveform_generator.shapes import LobeShape  # noqa: E402
 GOOD = [1, 4, 6, 6, 6, 6, 4, 2, 0, 0, -2, -4, -5, -4, -3, -3, -3, -1, 0, 1, 3, 3, 2, 1]
 FIXTURE = LobeShape(
     "fixture", len(GOOD),
-    "+6 at 2 (0–7, flat 4); zeros 8–9; −5 at 12 (10–17); zero 18; +3 at 20 (19–23)",
-    holds="−3 at 14–16", first=1, last=1)
+    "+6 at 2 (0-7, flat 4); zeros 8-9; -5 at 12 (10-17); zero 18; +3 at 20 (19-23)",
+    holds="-3 at 14-16", first=1, last=1)
 
 # (fault, changed samples, the message that must be given)
 LOBE_FAULTS = [
     ("lobe ends one sample late", {8: 1}, "lobe boundary: +lobe 0-7 ends at 8"),
     ("lobe starts one sample late", {10: 0}, "lobe boundary: -lobe 10-17 starts at 11"),
+    # The boundary before the last segment is the one a loop over "all but the last" misses.
+    ("last lobe starts one sample late", {19: 0}, "lobe boundary: +lobe 19-23 starts at 20"),
     ("lobe ends one sample early", {7: 0}, "lobe boundary: +lobe 0-7 ends at 6"),
     ("lobe starts one sample early", {9: -1}, "lobe boundary: -lobe 10-17 starts at 9"),
     ("zero made non-zero", {18: -1}, "zero: sample 18 is -1 in zero 18"),

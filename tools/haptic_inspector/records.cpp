@@ -2,24 +2,16 @@
 
 #include <stdio.h>
 
+#include "record_names.h"
+
 namespace inspector {
-
-namespace {
-
-const char* const effect_names[] = {"click", "double click", "tick", "thud", "pop", "heavy click"};
-const char* const primitive_names[] = {"no-op",      "click",      "thud",
-                                       "spin",       "quick rise", "slow rise",
-                                       "quick fall", "light tick", "low tick"};
-constexpr uint32_t effect_name_count = sizeof(effect_names) / sizeof(effect_names[0]);
-constexpr uint32_t primitive_name_count = sizeof(primitive_names) / sizeof(primitive_names[0]);
-
-}  // namespace
 
 const std::vector<uint32_t>& record_numbers() {
     static const std::vector<uint32_t> numbers = [] {
         std::vector<uint32_t> all;
-        for (uint32_t id = 0; id < primitive_name_count; ++id) all.push_back(primitive_flag | id);
-        for (uint32_t id = 0; id < effect_name_count; ++id) all.push_back(id);
+        for (uint32_t id = 0; id < haptic::primitive_count; ++id)
+            all.push_back(primitive_flag | id);
+        for (uint32_t id = 0; id < haptic::effect_count; ++id) all.push_back(id);
         return all;
     }();
     return numbers;
@@ -39,8 +31,10 @@ const char* family_name(uint32_t number) {
 
 std::string platform_name(uint32_t number) {
     const uint32_t id = family_id(number);
-    if (is_primitive(number)) return id < primitive_name_count ? primitive_names[id] : "unknown";
-    return id < effect_name_count ? effect_names[id] : "unknown";
+    if (is_primitive(number)) {
+        return id < haptic::primitive_count ? haptic::primitive_names[id] : "unknown";
+    }
+    return id < haptic::effect_count ? haptic::effect_names[id] : "unknown";
 }
 
 std::string format_number(uint32_t number) {

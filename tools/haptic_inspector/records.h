@@ -1,5 +1,6 @@
 // The fifteen numbers a set answers, their platform names, and the record the library returns
-// for a number.
+// for a number. The number encoding and the names are the library's own (call_inputs.h and the
+// generated record_names.h), not restated here.
 #pragma once
 
 #include <stdint.h>
@@ -7,12 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "call_inputs.h"
 #include "effect_stream.h"
 
 namespace inspector {
 
-constexpr uint32_t primitive_flag = 0x8000;
-constexpr uint32_t primitive_id_mask = 0x7fff;
+using haptic::primitive_flag;
+using haptic::primitive_id_mask;
 
 // Primitives 0x8000..0x8008, then effects 0..5.
 const std::vector<uint32_t>& record_numbers();

@@ -30,6 +30,7 @@
 
 #include <android-base/properties.h>
 
+#include "call_inputs.h"
 #include "effect_stream.h"
 #include "library_image.h"
 #include "loader_wire.h"
@@ -38,7 +39,6 @@ namespace haptic_loader {
 
 namespace {
 
-constexpr char profile_key[] = "persist.sys.haptic_profile";
 // What the property read returns for an unset key; no profile value holds a control character.
 constexpr char unset_mark[] = "\x01unset";
 // The library's output goes to files the inspector reads; a library that writes more than this
@@ -250,10 +250,10 @@ get_effect_stream_fn load(const std::string& path, library_image* image) {
 }
 
 void read_profile(const step& s) {
-    if (s.kind == step::set) android::base::SetProperty(profile_key, s.value);
+    if (s.kind == step::set) android::base::SetProperty(haptic::profile_key, s.value);
     // The library sees what the store returns, not what was written: host libbase returns the
     // caller's default for an empty stored value as for an unset one.
-    const std::string read = android::base::GetProperty(profile_key, unset_mark);
+    const std::string read = android::base::GetProperty(haptic::profile_key, unset_mark);
     std::string message(1, tag_profile);
     put_u8(&message, read == unset_mark                       ? reads_unset
                      : s.kind == step::set && read == s.value ? reads_as_set

@@ -61,6 +61,8 @@ def _check_runs(shape: LobeShape, samples: Sequence[int], offset: int) -> List[s
     actual = sign_runs(samples)
     if [r[0] for r in actual] == [r[0] for r in expected]:
         errors = []
+        # Every boundary, the last lobe's start included: segment i + 1 starts where segment i
+        # ends (test_checker_faults.py holds a fault at the last boundary).
         for i in range(len(expected) - 1):
             if actual[i][2] == expected[i][2]:
                 continue
@@ -75,16 +77,26 @@ def _check_runs(shape: LobeShape, samples: Sequence[int], offset: int) -> List[s
     errors = []
     for seg in shape.segments:
         where = _segment(seg, offset)
-        for i in range(seg.start, seg.end + 1):
-            v = samples[i]
-            if isinstance(seg, Zeros) and v != 0:
-                errors.append(f"{name}: zero: sample {i + offset} is {v} in {where}")
-            elif isinstance(seg, Lobe) and v == 0:
-                errors.append(f"{name}: zero: sample {i + offset} is an extra zero in {where}")
-            elif isinstance(seg, Lobe) and (v > 0) != (seg.sign > 0):
-                errors.append(f"{name}: sign: sample {i + offset} is {v} in {where}")
+        span = range(seg.start, seg.end + 1)
+        if isinstance(seg, Zeros):
+            faults = {"zero": [(i, f"is {samples[i]}") for i in span if samples[i] != 0]}
+        else:
+            faults = {"zero": [(i, "is an extra zero") for i in span if samples[i] == 0],
+                      "sign": [(i, f"is {samples[i]}") for i in span
+                               if samples[i] and (samples[i] > 0) != (seg.sign > 0)]}
+        for feature, wrong in faults.items():
+            if wrong:
+                i, what = wrong[0]
+                errors.append(f"{name}: {feature}: sample {i + offset} {what} in {where}"
+                              f"{_more(len(wrong))}")
     # Some sample has the wrong sign for its segment, or the runs would be the described ones.
     return errors
+
+
+def _more(count: int) -> str:
+    """What follows the first of count faulty samples in its message: one message per feature,
+    not one per sample."""
+    return "" if count == 1 else f" (and {count - 1} more samples)"
 
 
 def check_lobes(shape: LobeShape, samples: Sequence[int], offset: int = 0,
@@ -145,8 +157,11 @@ def check_shape(shape: Shape, samples: Sequence[int], offset: int = 0,
     samples = list(samples)
     if len(samples) != shape.length:
         return [f"{shape.name}: length: {len(samples)} samples, want {shape.length}"]
-    errors = [f"{shape.name}: range: sample {i + offset} is {v}, outside -127..127"
-              for i, v in enumerate(samples) if not -127 <= v <= 127]
+    outside = [i for i, v in enumerate(samples) if not -127 <= v <= 127]
+    errors = []
+    if outside:
+        errors.append(f"{shape.name}: range: sample {outside[0] + offset} is "
+                      f"{samples[outside[0]]}, outside -127..127{_more(len(outside))}")
     if isinstance(shape, ExactShape):
         wrong = [i for i, (a, b) in enumerate(zip(samples, shape.samples())) if a != b]
         if wrong:

@@ -10,16 +10,31 @@ Value runs give samples exactly, or pin a few of them:
     "-9 and -8 alternating over 577-602"      (a ripple)
     "0*4, 1..4*3, 5..124*2, 125*16, 124..1"   (a whole array: value*repeat, a..b/step*repeat)
 
-Typographic minus signs and dashes, as in design notes, are accepted.
+Lobes are written as the inspector's `show` prints them, so that a line it prints can be found
+in the descriptions; only `show` gives "flat N" for every lobe, a description only where four or
+more samples hold the peak. Both notations are plain ASCII: a typographic minus sign or dash is
+refused, not read as "-".
 """
 
 import re
+import unicodedata
 from dataclasses import dataclass
 from typing import List, Optional, Tuple
 
 
+def non_ascii(text: str) -> Optional[str]:
+    """Names the first character of text that is not plain ASCII ("U+2212 MINUS SIGN"), or None."""
+    for c in text:
+        if ord(c) > 0x7f:
+            return f"U+{ord(c):04X} {unicodedata.name(c, 'unnamed character')}"
+    return None
+
+
 def _plain(text: str) -> str:
-    return text.replace("\u2212", "-").replace("\u2013", "-").replace("\u2014", "-")
+    found = non_ascii(text)
+    if found:
+        raise ValueError(f"{found} is not plain ASCII (write \"-\" for a minus or a range)")
+    return text
 
 
 @dataclass(frozen=True)
@@ -35,15 +50,31 @@ class Lobe:
     def value(self) -> int:
         return self.sign * self.peak
 
+    def __str__(self) -> str:
+        flat = f", flat {self.flat}" if self.flat else ""
+        return (f"{'+' if self.sign > 0 else '-'}{self.peak} at {self.peak_at} "
+                f"({self.start}-{self.end}{flat})")
+
 
 @dataclass(frozen=True)
 class Zeros:
     start: int
     end: int
 
+    def __str__(self) -> str:
+        return f"zero {self.start}" if self.start == self.end else f"zeros {self.start}-{self.end}"
+
 
 _LOBE = re.compile(r"^([+-])(\d+) at (\d+) \((\d+)-(\d+)(?:, flat (\d+))?\)$")
 _ZEROS = re.compile(r"^zeros? (\d+)(?:-(\d+))?$")
+
+
+def _as_shown(segment, item: str):
+    """The segment, if item is written exactly as `show` prints it ("zero 7", "zeros 7-9", no
+    leading zeros), so that searching the descriptions for a printed line finds it."""
+    if str(segment) != item:
+        raise ValueError(f"write {str(segment)!r}, as the inspector prints it, not {item!r}")
+    return segment
 
 
 def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[object]:
@@ -64,14 +95,16 @@ def parse_lobes(text: str, length: int, gaps_are_zeros: bool = False) -> List[ob
                         flat)
             if not lobe.start <= lobe.peak_at <= lobe.end or lobe.peak < 1:
                 raise ValueError(f"peak outside its lobe: {item!r}")
+            if lobe.peak > 127:
+                raise ValueError(f"peak beyond 127, the largest magnitude served: {item!r}")
             if flat is not None and (flat < 4 or flat > lobe.end - lobe.peak_at + 1):
                 raise ValueError(f"impossible flat: {item!r}")
-            items.append(lobe)
+            items.append(_as_shown(lobe, item))
             continue
         m = _ZEROS.match(item)
         if m:
             start = int(m.group(1))
-            items.append(Zeros(start, int(m.group(2)) if m.group(2) else start))
+            items.append(_as_shown(Zeros(start, int(m.group(2)) if m.group(2) else start), item))
             continue
         raise ValueError(f"not lobe notation: {item!r}")
     if gaps_are_zeros:

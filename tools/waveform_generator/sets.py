@@ -1,10 +1,12 @@
 """Waveform sets as the descriptions declare them: nine primitives and six effects, each record
 naming a shape and, where records share one array, which record's array it uses."""
 
-from typing import List, Optional, Sequence, Tuple
+from typing import Optional, Sequence
 
 from .shapes import Shape
 
+# The platform's names of the records, by id: the one table of them. The generator writes them
+# into src/waveforms/record_names.h for the library's tools and tests.
 PRIMITIVES = ("no-op", "click", "thud", "spin", "quick rise", "slow rise", "quick fall",
               "light tick", "low tick")
 EFFECTS = ("click", "double click", "tick", "thud", "pop", "heavy click")
@@ -25,14 +27,11 @@ def same_array(family: str, index: int, of_set: Optional[str] = None) -> SameArr
 
 
 class WaveformSet:
-    def __init__(self, name: str, primitives: Sequence[object], effects: Sequence[object],
-                 exported: Sequence[Tuple[str, int, str]] = ()):
+    def __init__(self, name: str, primitives: Sequence[object], effects: Sequence[object]):
         if len(primitives) != len(PRIMITIVES) or len(effects) != len(EFFECTS):
             raise ValueError(f"{name}: needs 9 primitives and 6 effects")
         self.name = name
         self.families = {"primitives": list(primitives), "effects": list(effects)}
-        # (family, index, symbol): arrays that other sets serve through the same pointer.
-        self.exported = {(f, i): symbol for f, i, symbol in exported}
 
     def records(self):
         """Yields (family, index, shape, SameArray or None) for each record, in table order."""
@@ -44,8 +43,14 @@ class WaveformSet:
                     yield family, index, entry, None
 
 
-def shape_of(sets: dict, set_name: str, family: str, index: int) -> Shape:
+def defining_record(sets: dict, set_name: str, family: str, index: int):
+    """(set, family, index, shape) of the record whose array a record serves: itself, or the
+    record its same_array() names, followed to the set that defines the array."""
     entry = sets[set_name].families[family][index]
     if isinstance(entry, SameArray):
-        return shape_of(sets, entry.owner or set_name, entry.family, entry.index)
-    return entry
+        return defining_record(sets, entry.owner or set_name, entry.family, entry.index)
+    return set_name, family, index, entry
+
+
+def shape_of(sets: dict, set_name: str, family: str, index: int) -> Shape:
+    return defining_record(sets, set_name, family, index)[3]

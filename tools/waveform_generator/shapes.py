@@ -4,11 +4,21 @@ A shape knows its samples and the features that bind it; the conformance tests c
 library against the same features (see checks.py).
 """
 
+from contextlib import contextmanager
 from fractions import Fraction
 from typing import Callable, Dict, Iterable, List, Optional, Sequence
 
 from .notation import Lobe, Run, Zeros, parse_lobes, parse_pins, parse_runs, parse_value_runs
 from .render import render_lobe
+
+
+@contextmanager
+def _named(name: str):
+    """Puts the shape's name in front of a notation error, which names only the item."""
+    try:
+        yield
+    except ValueError as error:
+        raise ValueError(f"{name}: {error}") from None
 
 
 class Shape:
@@ -41,14 +51,18 @@ class LobeShape(Shape):
                  starts_with: Optional[tuple] = None, gaps_are_zeros: bool = False):
         self.name = name
         self.length = length
-        self.segments = parse_lobes(lobes, length, gaps_are_zeros)
-        self.holds: List[Run] = parse_value_runs(holds)
-        self.values = parse_pins(values)
+        # As written, for comparing with what the inspector prints.
+        self.lobe_text = lobes
+        self.gaps_are_zeros = gaps_are_zeros
+        with _named(name):
+            self.segments = parse_lobes(lobes, length, gaps_are_zeros)
+            self.holds: List[Run] = parse_value_runs(holds)
+            self.values = parse_pins(values)
+            self.shaping = parse_pins(shaping)
         if first is not None:
             self.values.append((0, first))
         if last is not None:
             self.values.append((length - 1, last))
-        self.shaping = parse_pins(shaping)
         self.irregular = set(irregular)
         # (other shape, count): the first count samples are exactly the other shape's.
         self.starts_with = starts_with
@@ -107,7 +121,8 @@ class ExactShape(Shape):
     def __init__(self, name: str, runs: str):
         self.name = name
         self.runs = runs
-        self._samples = parse_runs(runs)
+        with _named(name):
+            self._samples = parse_runs(runs)
         self.length = len(self._samples)
 
     def samples(self) -> List[int]:
