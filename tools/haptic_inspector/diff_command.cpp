@@ -1,14 +1,18 @@
 #include <stdio.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands.h"
 #include "diff_plot.h"
 #include "exit_codes.h"
+#include "loader_run.h"
 #include "record_diff.h"
 #include "records.h"
 #include "served_sets.h"
+#include "snapshot.h"
 #include "terminal_plot.h"
 
 namespace inspector {
@@ -117,29 +121,79 @@ bool same_layout(const diff_side& a, const diff_side& b) {
     return true;
 }
 
-// Loads one side: the sets compared, each labelled as diff prints it.
-bool load_side(const std::string& path, const options& opts, diff_side* side, std::string* error) {
-    library_sets served;
-    if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
-        return false;
+// Loads one side, a library or a snapshot: the sets compared, each labelled as diff prints it,
+// and the header line's text.
+bool load_side(const std::string& path, operand_kind kind, const options& opts, diff_side* side,
+               std::string* heading, std::string* error) {
     side->path = path;
-    side->sets = served.shown;
+    *heading = path;
+    if (kind == operand_kind::snapshot) {
+        snapshot snap;
+        if (!read_snapshot(path, &snap, error)) return false;
+        *heading = path + " (a snapshot of " + snap.library + ")";
+        for (const served_set& set : snap.sets) {
+            if (opts.all || set.asked == *opts.profile) side->sets.push_back(set);
+        }
+    } else {
+        library_sets served;
+        if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
+            return false;
+        side->sets = served.shown;
+    }
     if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();
     return true;
+}
+
+// A usage error in the operands, found from what they hold before anything is loaded: a JSON
+// file that is no snapshot, or a set a snapshot cannot tell.
+std::optional<std::string> operand_refusal(const options& opts, const operand_kind kinds[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] == operand_kind::json_file) return json_file_refusal(opts.operands[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] != operand_kind::snapshot || opts.all) continue;
+        if (opts.profile &&
+            std::find(set_names.begin(), set_names.end(), *opts.profile) != set_names.end()) {
+            continue;
+        }
+        // The profile rules are the library's: an export keeps each set under its own name.
+        return opts.operands[i] + " is a snapshot, which holds each set under its own name but " +
+               "not which set " +
+               (opts.profile ? "the profile " + quoted(*opts.profile) : "the unset profile") +
+               " selects: compare with --all, or --profile and a set's name (fallback, " +
+               "velkdef, velksoft, crisp or gentle)";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int run_diff(const options& opts) {
+    const operand_kind kinds[2] = {kind_of_operand(opts.operands[0]),
+                                   kind_of_operand(opts.operands[1])};
+    if (std::optional<std::string> refusal = operand_refusal(opts, kinds)) {
+        return fail(exit_usage, *refusal);
+    }
     diff_side a, b;
-    std::string error;
-    if (!load_side(opts.operands[0], opts, &a, &error) ||
-        !load_side(opts.operands[1], opts, &b, &error)) {
-        return fail(exit_library, error);
+    std::string heading_a, heading_b, error;
+    // Snapshots are read first: a bad one is a usage error, found before a library is loaded.
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] == operand_kind::snapshot &&
+            !load_side(opts.operands[i], kinds[i], opts, i == 0 ? &a : &b,
+                       i == 0 ? &heading_a : &heading_b, &error)) {
+            return fail(exit_usage, error);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] != operand_kind::snapshot &&
+            !load_side(opts.operands[i], kinds[i], opts, i == 0 ? &a : &b,
+                       i == 0 ? &heading_a : &heading_b, &error)) {
+            return fail(exit_library, error);
+        }
     }
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
 
-    printf("A: %s\nB: %s\n", a.path.c_str(), b.path.c_str());
+    printf("A: %s\nB: %s\n", heading_a.c_str(), heading_b.c_str());
     if (!opts.all) {
         const std::string& da = a.sets[0].description;
         const std::string& db = b.sets[0].description;
