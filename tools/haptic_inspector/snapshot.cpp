@@ -80,6 +80,24 @@ bool parse(const std::string& text, json* doc, std::string* error) {
     return true;
 }
 
+// A value's type in the words of a message.
+std::string type_of(const json& value) {
+    switch (value.type()) {
+        case json::value_t::array:
+            return "a list";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::string:
+            return "text";
+        case json::value_t::boolean:
+            return "true or false";
+        case json::value_t::null:
+            return "null";
+        default:
+            return "a number";
+    }
+}
+
 // The integer at key, within lo..hi; false with why otherwise.
 bool integer_at(const json& object, const char* key, int64_t lo, int64_t hi, int64_t* value,
                 std::string* why) {
@@ -89,7 +107,7 @@ bool integer_at(const json& object, const char* key, int64_t lo, int64_t hi, int
         return false;
     }
     if (!found->is_number_integer()) {
-        *why = std::string("\"") + key + "\" is " + found->type_name() + ", not an integer";
+        *why = std::string("\"") + key + "\" is " + type_of(*found) + ", not an integer";
         return false;
     }
     const bool fits = found->is_number_unsigned()
@@ -112,7 +130,7 @@ const json* typed_at(const json& object, const char* key, bool (json::*is)() con
         return nullptr;
     }
     if (!((*found).*is)()) {
-        *why = std::string("\"") + key + "\" is " + found->type_name() + ", not " + type;
+        *why = std::string("\"") + key + "\" is " + type_of(*found) + ", not " + type;
         return nullptr;
     }
     return &*found;
@@ -148,7 +166,7 @@ bool read_references(const json& doc, const char* key, size_t own_set, const std
     for (const json& item : *list) {
         const std::string what = std::string("an item of \"") + key + "\"";
         if (!item.is_object()) {
-            *why = what + " is " + item.type_name() + ", not an object";
+            *why = what + " is " + type_of(item) + ", not an object";
             return false;
         }
         size_t set = own_set;
@@ -185,7 +203,7 @@ bool read_record_file(const std::string& path, place where, record_file* out, st
     json doc;
     if (!read_text(path, SIZE_MAX, &text, why) || !parse(text, &doc, why)) return false;
     if (!doc.is_object()) {
-        *why = std::string("it holds ") + doc.type_name() + ", not one record's object";
+        *why = "it holds " + type_of(doc) + ", not one record's object";
         return false;
     }
     const size_t count = record_numbers().size();
@@ -475,7 +493,13 @@ std::string json_file_refusal(const std::string& path) {
         const json& number = doc["number"];
         if (number.is_number_unsigned() && number.get<uint64_t>() <= UINT32_MAX) {
             which = " (" + format_number(number.get<uint32_t>()) + " " +
-                    platform_name(number.get<uint32_t>()) + ")";
+                    platform_name(number.get<uint32_t>());
+            const json* set = doc["set"].is_object() ? &doc["set"] : nullptr;
+            if (set != nullptr && set->contains("description") &&
+                (*set)["description"].is_string()) {
+                which += " of the set " + (*set)["description"].get<std::string>();
+            }
+            which += ")";
         }
         return path + " is one record's export" + which + ", not a snapshot" + instead;
     }
