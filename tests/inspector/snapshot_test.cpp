@@ -19,7 +19,7 @@ const std::string library = LIBRARY_PATH, base = DIFF_BASE_LIBRARY;
 
 void take_snapshot(const std::string& of, const std::string& folder,
                    std::vector<std::string> choice = {"--all"}) {
-    std::vector<std::string> args = {"export", "--library", of,     "--format",
+    std::vector<std::string> args = {"export", "--library", of,    "--format",
                                      "json",   "--out",     folder};
     args.insert(args.end(), choice.begin(), choice.end());
     const run_result run = run_inspector(args);
@@ -135,9 +135,9 @@ TEST(snapshot, planted_sample_is_found_where_it_was_put) {
     const std::string at = fields[1], old_value = fields[2], new_value = fields[3];
     for (bool snapshot_first : {true, false}) {
         const std::vector<std::string> args =
-                snapshot_first ? std::vector<std::string>{"diff", edited, library, "--all"}
-                               : std::vector<std::string>{"diff", library, edited, "--profile",
-                                                          set};
+                snapshot_first
+                        ? std::vector<std::string>{"diff", edited, library, "--all"}
+                        : std::vector<std::string>{"diff", library, edited, "--profile", set};
         const run_result run = run_inspector(args);
         EXPECT_EQ(run.status, differ) << run.err;
         const std::vector<std::string> lines = lines_of(run.out);
@@ -187,20 +187,25 @@ TEST(snapshot, bad_snapshots_are_refused_by_name) {
             {"zero_rate", in_target + "\"rate_hz\" is 0, outside 1..4294967295"},
             {"bad_reference", in_target + "an item of \"same_samples_as\" names the set "
                                           "\"loud\", which is none of the five"},
-            {"other_library", ": " + target + " was exported from /elsewhere/lib.so, but "
-                                              "fallback_primitive_0_no_op.json from " +
+            {"other_library", ": " + target +
+                                      " was exported from /elsewhere/lib.so, but "
+                                      "fallback_primitive_0_no_op.json from " +
                                       library},
-            {"shared_sample", ": ...as the same array, but their samples differ (edit every "
-                              "record of one array alike)"},
-            {"stray_file", ": notes.json is not a file of a whole export: export --all names "
-                           "each SET_FAMILY_ID_NAME.json, SET one of the five sets, e.g. "
-                           "velkdef_primitive_1_click.json"},
-            {"no_gentle", ": it holds no record of the set gentle; a snapshot is the folder "
-                          "that export --format json --all --out DIR writes, for all five sets"},
+            {"shared_sample",
+             ": ...as the same array, but their samples differ (edit every "
+             "record of one array alike)"},
+            {"stray_file",
+             ": notes.json is not a file of a whole export: export --all names "
+             "each SET_FAMILY_ID_NAME.json, SET one of the five sets, e.g. "
+             "velkdef_primitive_1_click.json"},
+            {"no_gentle",
+             ": it holds no record of the set gentle; a snapshot is the folder "
+             "that export --format json --all --out DIR writes, for all five sets"},
             {"", ": it holds no record of the sets fallback, velkdef, velksoft and gentle; ...",
              one_set},
-            {"", ": velkdef_effect_0_click.json: its set, \"velkdef (profile unset)\", was not "
-                 "asked by the name velkdef, as export --all asks it",
+            {"",
+             ": velkdef_effect_0_click.json: its set, \"velkdef (profile unset)\", was not "
+             "asked by the name velkdef, as export --all asks it",
              unset},
     };
     for (const row& c : cases) {
@@ -210,8 +215,8 @@ TEST(snapshot, bad_snapshots_are_refused_by_name) {
         for (bool snapshot_first : {true, false}) {
             // A missing library on the other side: the snapshot is refused before it is loaded.
             const std::string none = dir.path() + "/no_such_library.so";
-            expect_refused({{"diff", snapshot_first ? folder : none,
-                             snapshot_first ? none : folder, "--all"},
+            expect_refused({{"diff", snapshot_first ? folder : none, snapshot_first ? none : folder,
+                             "--all"},
                             usage,
                             "snapshot " + folder + c.message + " (see haptic_inspector --help)"});
         }
@@ -231,27 +236,29 @@ TEST(snapshot, bad_snapshots_are_refused_by_name) {
     const bad_case operands[] = {
             {{"diff", record_file, library, "--all"},
              usage,
-             record_file + " is one record's export (0x8001 click of the set crisp (profile " +
-                     "\"crisp\")), not a snapshot" + instead},
+             record_file + " is one record's export, crisp 0x8001 click, not a snapshot" + instead},
             {{"diff", library, list_json, "--all"},
              usage,
-             list_json + " is list's JSON, one set's figures without their samples, not a "
-                         "snapshot" +
+             list_json +
+                     " is list's JSON, one set's figures without their samples, not a "
+                     "snapshot" +
                      instead},
             {{"diff", cut, library, "--all"},
              usage,
              cut + " is not valid JSON (parse error at line ...)" + instead},
             {{"diff", empty, library, "--all"},
              usage,
-             empty + " is a folder that holds no JSON files, not a library or a snapshot (a "
+             empty +
+                     " is a folder that holds no JSON files, not a library or a snapshot (a "
                      "snapshot is the folder that export --format json --all --out DIR writes)" +
                      help},
             // The profile rules are the library's, not the snapshot's.
             {{"diff", snap, library},
              usage,
-             snap + " is a snapshot, which holds each set under its own name but not which set "
-                    "the unset profile selects: compare with --all, or --profile and a set's "
-                    "name (fallback, velkdef, velksoft, crisp or gentle)" +
+             snap +
+                     " is a snapshot, which holds each set under its own name but not which set "
+                     "the unset profile selects: compare with --all, or --profile and a set's "
+                     "name (fallback, velkdef, velksoft, crisp or gentle)" +
                      help},
             {{"diff", library, snap, "--profile", "velkcrisp"},
              usage,

@@ -131,6 +131,7 @@ bool load_side(const std::string& path, operand_kind kind, const options& opts, 
         snapshot snap;
         if (!read_snapshot(path, &snap, error)) return false;
         *heading = path + " (a snapshot of " + snap.library + ")";
+        side->path = path + " (a snapshot)";  // for the plot's legend
         for (const served_set& set : snap.sets) {
             if (opts.all || set.asked == *opts.profile) side->sets.push_back(set);
         }

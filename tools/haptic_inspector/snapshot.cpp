@@ -141,8 +141,7 @@ using place = size_t;
 
 size_t number_index(uint32_t number) {
     const std::vector<uint32_t>& numbers = record_numbers();
-    return static_cast<size_t>(std::find(numbers.begin(), numbers.end(), number) -
-                               numbers.begin());
+    return static_cast<size_t>(std::find(numbers.begin(), numbers.end(), number) - numbers.begin());
 }
 
 std::string place_name(place p) {
@@ -191,8 +190,7 @@ bool read_references(const json& doc, const char* key, size_t own_set, const std
                    (number_why.empty() ? "" : " (" + number_why + ")");
             return false;
         }
-        out->push_back(set * record_numbers().size() +
-                       number_index(static_cast<uint32_t>(number)));
+        out->push_back(set * record_numbers().size() + number_index(static_cast<uint32_t>(number)));
     }
     return true;
 }
@@ -263,9 +261,9 @@ bool read_record_file(const std::string& path, place where, record_file* out, st
     for (size_t i = 0; i < samples->size(); ++i) {
         const json& sample = (*samples)[i];
         const bool fits = sample.is_number_integer() &&
-                          (sample.is_number_unsigned() ? sample.get<uint64_t>() <= 127
-                                                       : sample.get<int64_t>() >= -128 &&
-                                                                 sample.get<int64_t>() <= 127);
+                          (sample.is_number_unsigned()
+                                   ? sample.get<uint64_t>() <= 127
+                                   : sample.get<int64_t>() >= -128 && sample.get<int64_t>() <= 127);
         if (!fits) {
             *why = "sample " + std::to_string(i) + " is " + sample.dump() +
                    ", not an integer in -128..127";
@@ -273,8 +271,8 @@ bool read_record_file(const std::string& path, place where, record_file* out, st
         }
         rec.samples.push_back(static_cast<int8_t>(sample.get<int>()));
     }
-    return read_references(doc, "same_array_as", set_index, set_names[set_index],
-                           &out->same_array, why) &&
+    return read_references(doc, "same_array_as", set_index, set_names[set_index], &out->same_array,
+                           why) &&
            read_references(doc, "same_samples_as", set_index, set_names[set_index],
                            &out->same_samples, why);
 }
@@ -482,8 +480,8 @@ bool read_snapshot(const std::string& folder, snapshot* out, std::string* error)
 }
 
 std::string json_file_refusal(const std::string& path) {
-    const std::string instead = ": diff takes a library or a snapshot, and " +
-                                std::string(how_to_make);
+    const std::string instead =
+            ": diff takes a library or a snapshot, and " + std::string(how_to_make);
     std::string text, why;
     json doc;
     if (!read_text(path, SIZE_MAX, &text, &why)) return path + " " + why;
@@ -491,15 +489,12 @@ std::string json_file_refusal(const std::string& path) {
     if (doc.is_object() && doc.contains("samples") && doc.contains("number")) {
         std::string which;
         const json& number = doc["number"];
+        const json& set = doc["set"];
         if (number.is_number_unsigned() && number.get<uint64_t>() <= UINT32_MAX) {
-            which = " (" + format_number(number.get<uint32_t>()) + " " +
+            const bool named = set.is_object() && set.contains("name") && set["name"].is_string();
+            which = ", " + (named ? set["name"].get<std::string>() + " " : std::string()) +
+                    format_number(number.get<uint32_t>()) + " " +
                     platform_name(number.get<uint32_t>());
-            const json* set = doc["set"].is_object() ? &doc["set"] : nullptr;
-            if (set != nullptr && set->contains("description") &&
-                (*set)["description"].is_string()) {
-                which += " of the set " + (*set)["description"].get<std::string>();
-            }
-            which += ")";
         }
         return path + " is one record's export" + which + ", not a snapshot" + instead;
     }
