@@ -46,6 +46,29 @@ bool read_text(const std::string& path, size_t limit, std::string* text, std::st
     return true;
 }
 
+// Finds why a text is not JSON: a reader that keeps nothing but the parser's message. (The
+// clang builds have no exceptions, so parse errors come here rather than thrown.)
+struct parse_error_reader : nlohmann::json_sax<json> {
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& e) override {
+        message = e.what();
+        return false;
+    }
+};
+
 // Parses a whole JSON text. A repeated key is refused: a reader would settle it silently, and
 // the last value would win.
 bool parse(const std::string& text, json* doc, std::string* error) {
@@ -62,15 +85,17 @@ bool parse(const std::string& text, json* doc, std::string* error) {
         }
         return true;
     };
-    try {
-        *doc = json::parse(text, note);
-    } catch (const json::parse_error& e) {
+    *doc = json::parse(text, note, false);
+    if (doc->is_discarded()) {
+        parse_error_reader reader;
+        json::sax_parse(text, &reader);
         // "[json.exception.parse_error.101] parse error at line 3, column 1: ...": the part
         // after the tag.
-        const std::string what = e.what();
-        const size_t tag_end = what.find("] ");
+        const size_t tag_end = reader.message.find("] ");
         *error = "not valid JSON (" +
-                 (tag_end == std::string::npos ? what : what.substr(tag_end + 2)) + ")";
+                 (tag_end == std::string::npos ? reader.message
+                                               : reader.message.substr(tag_end + 2)) +
+                 ")";
         return false;
     }
     if (!repeated.empty()) {
@@ -175,7 +200,8 @@ bool read_references(const json& doc, const char* key, size_t own_set, const std
             return false;
         }
         if (name->is_string() && name->get<std::string>() != own_name) {
-            const auto known = std::find(set_names.begin(), set_names.end(), *name);
+            const auto known =
+                    std::find(set_names.begin(), set_names.end(), name->get<std::string>());
             if (known == set_names.end()) {
                 *why = what + " names the set " + name->dump() + ", which is none of the five";
                 return false;
