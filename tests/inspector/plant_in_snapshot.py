@@ -3,7 +3,8 @@
 usage: plant_in_snapshot.py SNAPSHOT COPY CHANGE
 
 CHANGE "sample" edits one sample of a record that shares its array with none and prints
-"SET NUMBER_TEXT NAME|INDEX|OLD|NEW" for it. The others spoil the file named TARGET below (or
+"SET NUMBER_TEXT NAME|INDEX|OLD|NEW" for it; "copy_across" gives such a record of one set the
+samples of a record of another and prints "SET NUMBER_TEXT NAME". The others spoil the file named TARGET below (or
 the folder) in the one way their name says, as a hand edit or a broken copy would.
 """
 import json
@@ -39,6 +40,18 @@ def edit(folder, change):
                 save(os.path.join(folder, name), record)
                 print("%s %s %s|%d|%d|%d" % (name.split("_")[0], record["number_text"],
                                              record["name"], index, old, new))
+                return
+        sys.exit("no record to edit")
+    if change == "copy_across":
+        # A record of velksoft, which lists no fallback record, made equal to one of fallback.
+        source = load(os.path.join(folder, "fallback_effect_0_click.json"))
+        for name in sorted(os.listdir(folder)):
+            record = load(os.path.join(folder, name))
+            if name.startswith("velksoft_") and not record["same_array_as"]:
+                record["samples"] = source["samples"]
+                record["sample_count"] = len(source["samples"])
+                save(os.path.join(folder, name), record)
+                print("velksoft %s %s" % (record["number_text"], record["name"]))
                 return
         sys.exit("no record to edit")
     if change == "truncated":

@@ -154,6 +154,20 @@ TEST(snapshot, planted_sample_is_found_where_it_was_put) {
     }
 }
 
+// A record given the samples of another set's record is only that record changed: two equal
+// records that the export did not list are not taken for a set the export left out.
+TEST(snapshot, records_made_equal_by_an_edit_stay_apart) {
+    scratch_folder dir;
+    const std::string snap = dir.path() + "/reviewed", edited = dir.path() + "/edited";
+    take_snapshot(library, snap);
+    const std::string head = lines_of(plant(snap, edited, "copy_across")).at(0);
+    const run_result run = run_inspector({"diff", edited, library, "--all"});
+    EXPECT_EQ(run.status, differ) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), head), lines.end()) << run.out;
+    EXPECT_EQ(lines.back(), "1 of 75 records differs") << run.out;
+}
+
 // What is not a whole, consistent export is refused before any library is loaded, with the
 // file and what is wrong with it, as a usage error.
 TEST(snapshot, bad_snapshots_are_refused_by_name) {

@@ -368,19 +368,23 @@ bool join_arrays(const std::map<place, record_file>& files, arrays* joined_array
                                !listed(files.at(s * count + i), t * count + j);
                 }
             }
-            if (!same_set) continue;
-            for (size_t i = 0; i < count; ++i) {
+            // Such a set is never listed, and its records are those of this set. Short of
+            // that, two records are equal by an edit that made them so, and are not one array.
+            for (size_t i = 0; i < count && same_set; ++i) {
                 const record* mine = served(s * count + i);
                 const record* theirs = served(t * count + i);
-                if ((mine == nullptr) != (theirs == nullptr) ||
-                    (mine != nullptr && mine->samples != theirs->samples)) {
-                    *why = "the files of " + set_names[s] + " leave out " + set_names[t] +
-                           ", as export does for a set that serves the very same records, but " +
-                           place_name(s * count + i) + " and " + place_name(t * count + i) +
-                           " differ";
-                    return false;
+                same_set = (mine == nullptr) == (theirs == nullptr) &&
+                           (mine == nullptr || mine->samples == theirs->samples);
+                const auto file = files.find(s * count + i);
+                for (size_t j = 0; j < count && same_set && file != files.end(); ++j) {
+                    same_set = !listed(file->second, t * count + j);
                 }
-                if (mine != nullptr) joined_arrays->join(s * count + i, t * count + i);
+            }
+            if (!same_set) continue;
+            for (size_t i = 0; i < count; ++i) {
+                if (served(s * count + i) != nullptr) {
+                    joined_arrays->join(s * count + i, t * count + i);
+                }
             }
         }
     }
