@@ -158,11 +158,14 @@ std::optional<std::string> operand_refusal(const options& opts, const operand_ki
             continue;
         }
         // The profile rules are the library's: an export keeps each set under its own name.
+        std::string names;
+        for (size_t n = 0; n < set_names.size(); ++n) {
+            names += (n == 0 ? "" : n + 1 == set_names.size() ? " or " : ", ") + set_names[n];
+        }
         return opts.operands[i] + " is a snapshot, which holds each set under its own name but " +
                "not which set " +
                (opts.profile ? "the profile " + quoted(*opts.profile) : "the unset profile") +
-               " selects: compare with --all, or --profile and a set's name (fallback, " +
-               "velkdef, velksoft, crisp or gentle)";
+               " selects: compare with --all, or --profile and a set's name (" + names + ")";
     }
     return std::nullopt;
 }
@@ -175,26 +178,22 @@ int run_diff(const options& opts) {
     if (std::optional<std::string> refusal = operand_refusal(opts, kinds)) {
         return fail(exit_usage, *refusal);
     }
-    diff_side a, b;
-    std::string heading_a, heading_b, error;
+    diff_side sides[2];
+    std::string headings[2], error;
     // Snapshots are read first: a bad one is a usage error, found before a library is loaded.
-    for (int i = 0; i < 2; ++i) {
-        if (kinds[i] == operand_kind::snapshot &&
-            !load_side(opts.operands[i], kinds[i], opts, i == 0 ? &a : &b,
-                       i == 0 ? &heading_a : &heading_b, &error)) {
-            return fail(exit_usage, error);
+    for (const bool snapshots : {true, false}) {
+        for (int i = 0; i < 2; ++i) {
+            if ((kinds[i] == operand_kind::snapshot) == snapshots &&
+                !load_side(opts.operands[i], kinds[i], opts, &sides[i], &headings[i], &error)) {
+                return fail(snapshots ? exit_usage : exit_library, error);
+            }
         }
     }
-    for (int i = 0; i < 2; ++i) {
-        if (kinds[i] != operand_kind::snapshot &&
-            !load_side(opts.operands[i], kinds[i], opts, i == 0 ? &a : &b,
-                       i == 0 ? &heading_a : &heading_b, &error)) {
-            return fail(exit_library, error);
-        }
-    }
+    const diff_side& a = sides[0];
+    const diff_side& b = sides[1];
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
 
-    printf("A: %s\nB: %s\n", heading_a.c_str(), heading_b.c_str());
+    printf("A: %s\nB: %s\n", headings[0].c_str(), headings[1].c_str());
     if (!opts.all) {
         const std::string& da = a.sets[0].description;
         const std::string& db = b.sets[0].description;
