@@ -240,10 +240,14 @@ lobes added, removed, moved or changed (as show gives them); and changes of
 sharing, the other records among the sets compared that return the same
 array. Records that one library lacks get one line. The last line counts the
 records that differ.
+
+Either side may be a snapshot instead: the folder that export --format json
+--all writes, kept to compare later builds with. It holds each set under its
+own name, so it is compared with --all or with --profile and a set's name.
 )",
              R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
-usage error, 3 when a library cannot be loaded, 4 when the image cannot be
-written.
+usage error (a snapshot that is not a whole export is one), 3 when a library
+cannot be loaded, 4 when the image cannot be written.
 )"},
             {"compose",
              "primitives in sequence, rendered as a vibrator HAL plays them",

@@ -1,5 +1,7 @@
 #include <stdio.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,9 +9,11 @@
 #include "commands.h"
 #include "diff_plot.h"
 #include "exit_codes.h"
+#include "loader_run.h"
 #include "record_diff.h"
 #include "records.h"
 #include "served_sets.h"
+#include "snapshot.h"
 #include "terminal_plot.h"
 
 namespace inspector {
@@ -139,33 +143,83 @@ bool same_layout(const diff_side& a, const diff_side& b) {
     return true;
 }
 
-// Loads one side: the sets compared, each labelled as diff prints it.
-bool load_side(const std::string& path, const options& opts, diff_side* side, std::string* error) {
-    library_sets served;
-    if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
-        return false;
+// Loads one side, a library or a snapshot: the sets compared, each labelled as diff prints it,
+// and the header line's text.
+bool load_side(const std::string& path, operand_kind kind, const options& opts, diff_side* side,
+               std::string* heading, std::string* error) {
     side->path = path;
-    side->sets = served.shown;
+    *heading = path;
+    if (kind == operand_kind::snapshot) {
+        snapshot snap;
+        if (!read_snapshot(path, &snap, error)) return false;
+        *heading = path + " (a snapshot of " + snap.library + ")";
+        side->path = path + " (a snapshot)";  // for the plot's legend
+        for (const served_set& set : snap.sets) {
+            if (opts.all || set.asked == *opts.profile) side->sets.push_back(set);
+        }
+    } else {
+        library_sets served;
+        if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
+            return false;
+        side->sets = served.shown;
+    }
     if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();
     return true;
+}
+
+// A usage error in the operands, found from what they hold before anything is loaded: a JSON
+// file that is no snapshot, or a set a snapshot cannot tell.
+std::optional<std::string> operand_refusal(const options& opts, const operand_kind kinds[2]) {
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] == operand_kind::json_file) return json_file_refusal(opts.operands[i]);
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (kinds[i] != operand_kind::snapshot || opts.all) continue;
+        if (opts.profile &&
+            std::find(set_names.begin(), set_names.end(), *opts.profile) != set_names.end()) {
+            continue;
+        }
+        // The profile rules are the library's: an export keeps each set under its own name.
+        std::string names;
+        for (size_t n = 0; n < set_names.size(); ++n) {
+            names += (n == 0 ? "" : n + 1 == set_names.size() ? " or " : ", ") + set_names[n];
+        }
+        return opts.operands[i] + " is a snapshot, which holds each set under its own name but " +
+               "not which set " +
+               (opts.profile ? "the profile " + quoted(*opts.profile) : "the unset profile") +
+               " selects: compare with --all, or --profile and a set's name (" + names + ")";
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
 int run_diff(const options& opts) {
-    diff_side a, b;
-    std::string error;
-    if (!load_side(opts.operands[0], opts, &a, &error) ||
-        !load_side(opts.operands[1], opts, &b, &error)) {
-        return fail(exit_library, error);
+    const operand_kind kinds[2] = {kind_of_operand(opts.operands[0]),
+                                   kind_of_operand(opts.operands[1])};
+    if (std::optional<std::string> refusal = operand_refusal(opts, kinds)) {
+        return fail(exit_usage, *refusal);
     }
+    diff_side sides[2];
+    std::string headings[2], error;
+    // Snapshots are read first: a bad one is a usage error, found before a library is loaded.
+    for (const bool snapshots : {true, false}) {
+        for (int i = 0; i < 2; ++i) {
+            if ((kinds[i] == operand_kind::snapshot) == snapshots &&
+                !load_side(opts.operands[i], kinds[i], opts, &sides[i], &headings[i], &error)) {
+                return fail(snapshots ? exit_usage : exit_library, error);
+            }
+        }
+    }
+    const diff_side& a = sides[0];
+    const diff_side& b = sides[1];
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
     const std::optional<actuator>& model = opts.actuator_model;
     if (model && (!check_rates(a, *model, &error) || !check_rates(b, *model, &error))) {
         return fail(exit_usage, error);
     }
 
-    printf("A: %s\nB: %s\n", a.path.c_str(), b.path.c_str());
+    printf("A: %s\nB: %s\n", headings[0].c_str(), headings[1].c_str());
     if (!opts.all) {
         const std::string& da = a.sets[0].description;
         const std::string& db = b.sets[0].description;
