@@ -213,6 +213,14 @@ TEST(help, program_and_each_command) {
             EXPECT_LE(line.size(), 79u) << command << ": " << line;
         }
     }
+    // A synopsis that runs over lines goes on under its first option.
+    for (const char* command : {"list", "show", "export", "plot", "diff"}) {
+        const std::vector<std::string> lines = lines_of(run_inspector({"help", command}).out);
+        const size_t column = ("usage: haptic_inspector " + std::string(command) + " ").size();
+        for (size_t i = 1; i < lines.size() && !lines[i].empty(); ++i) {
+            EXPECT_EQ(lines[i].find_first_not_of(' '), column) << command << ": " << lines[i];
+        }
+    }
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
               std::string::npos);

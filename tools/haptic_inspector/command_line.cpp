@@ -3,63 +3,53 @@
 #include <errno.h>
 #include <stdlib.h>
 
-#include <algorithm>
-#include <set>
+#include "command_table.h"
 
 namespace inspector {
 
 namespace {
 
-struct command_syntax {
-    const char* name;
-    std::vector<std::string> options;  // beyond --library and --help, which all take
-    size_t max_operands;
-};
-
-const std::vector<command_syntax> commands = {
-        {"list", {"--profile", "--format"}, 0},
-        {"show", {"--profile", "--format", "--no-plot", "--no-lobes", "--no-spectrum"}, 1},
-        {"export", {"--format", "--out", "--profile", "--all"}, 0},
-        {"plot", {"--out", "--profile", "--all", "--scale"}, 0},
-        {"diff", {"--profile", "--all", "--plot"}, 2},
-        {"help", {}, 1},
-};
-
-// Options that are switches; every other option takes a value.
-const std::set<std::string> switches = {"--all", "--no-plot", "--no-lobes", "--no-spectrum"};
-
-// The one option whose value may be empty: an empty profile is a value the store can hold.
-bool allows_empty(const std::string& option) {
-    return option == "--profile";
-}
-
 bool starts_with_dashes(const std::string& text) {
     return text.compare(0, 2, "--") == 0;
 }
 
-void store(const std::string& name, const std::string& value, options* opts) {
-    if (name == "--library") {
-        opts->library = value;
-        opts->library_given = true;
+// "a", "a or b", "a, b or c".
+std::string alternatives(const std::vector<choice_spec>& choices) {
+    std::string list;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        list += (i == 0                    ? ""
+                 : i + 1 == choices.size() ? " or "
+                                           : ", ") +
+                std::string(choices[i].value);
     }
-    if (name == "--plot") opts->plot = value;
-    if (name == "--profile") opts->profile = value;
-    if (name == "--format") opts->format = value;
-    if (name == "--out") opts->out = value;
-    if (name == "--scale") opts->scale = value;
-    if (name == "--all") opts->all = true;
-    if (name == "--no-plot") opts->no_plot = true;
-    if (name == "--no-lobes") opts->no_lobes = true;
-    if (name == "--no-spectrum") opts->no_spectrum = true;
+    return list;
+}
+
+// Whether command takes option here: before the command, only those marked for it.
+bool known_here(const command_spec* command, const option_spec& option) {
+    return command != nullptr ? takes_option(*command, option.name) : option.has(before_command);
+}
+
+// A refusal that the command gives a reason for, or null.
+const char* refusal(const command_spec* command, const std::string& name) {
+    if (command == nullptr) return nullptr;
+    for (const auto& [option, reason] : command->refused) {
+        if (name == option) return reason;
+    }
+    return nullptr;
+}
+
+void store(const option_spec& option, const std::string& value, options* opts) {
+    if (option.flag != nullptr) opts->*option.flag = true;
+    if (option.text != nullptr) opts->*option.text = value;
+    opts->given.insert(option.name);
 }
 
 }  // namespace
 
 bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
                         std::string* error) {
-    opts->library = default_library;
-    const command_syntax* syntax = nullptr;
-    std::set<std::string> given;
+    const command_spec* command = nullptr;
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -74,20 +64,22 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
         if (!options_ended && arg.size() > 2 && starts_with_dashes(arg)) {
             const size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            const bool known = name == "--library" ||
-                               (syntax != nullptr && std::count(syntax->options.begin(),
-                                                                syntax->options.end(), name) != 0);
-            if (!known) {
-                *error = syntax != nullptr ? "unknown option " + name + " for " + syntax->name
-                                           : "unknown option " + name;
+            const option_spec* option = find_option(name);
+            if (const char* reason = refusal(command, name)) {
+                *error = reason;
                 return false;
             }
-            if (!given.insert(name).second) {
+            if (option == nullptr || !known_here(command, *option)) {
+                *error = command != nullptr ? "unknown option " + name + " for " + command->name
+                                            : "unknown option " + name;
+                return false;
+            }
+            if (opts->given.count(name) != 0) {
                 *error = "option " + name + " is given twice";
                 return false;
             }
             std::string value;
-            if (switches.count(name) != 0) {
+            if (option->value == nullptr) {
                 if (equals != std::string::npos) {
                     *error = "option " + name + " takes no value";
                     return false;
@@ -102,29 +94,86 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                                       : "option " + name + " needs a value";
                 return false;
             }
-            if (switches.count(name) == 0 && value.empty() && !allows_empty(name)) {
+            if (option->value != nullptr && value.empty() && !option->has(empty_allowed)) {
                 *error = "option " + name + " needs a value, not an empty one";
                 return false;
             }
-            store(name, value, opts);
+            store(*option, value, opts);
             continue;
         }
-        if (syntax == nullptr) {
-            for (const command_syntax& candidate : commands) {
-                if (arg == candidate.name) syntax = &candidate;
-            }
-            if (syntax == nullptr) {
+        if (command == nullptr) {
+            command = find_command(arg);
+            if (command == nullptr) {
                 *error = "unknown command '" + arg + "'";
                 return false;
             }
             opts->command = arg;
             continue;
         }
-        if (opts->operands.size() == syntax->max_operands) {
-            *error = "unexpected argument '" + arg + "' for " + syntax->name;
+        if (opts->operands.size() == command->operands.size()) {
+            *error = "unexpected argument '" + arg + "' for " + command->name;
             return false;
         }
         opts->operands.push_back(arg);
+    }
+    if (!opts->library) opts->library = default_library;
+    return true;
+}
+
+bool check_usage(options* opts, std::string* error) {
+    const command_spec& command = *find_command(opts->command);
+    for (const auto& [option, reason] : command.refused) {
+        if (opts->given.count(option) != 0) {  // given before the command
+            *error = reason;
+            return false;
+        }
+    }
+    for (const std::vector<const char*>& group : command.exclusive) {
+        std::vector<std::string> given;
+        for (const char* name : group) {
+            if (opts->given.count(name) != 0) given.push_back(name);
+        }
+        if (given.size() > 1) {
+            *error = given[0] + " and " + given[1] + " exclude each other";
+            return false;
+        }
+    }
+    for (size_t i = 0; i < command.operands.size(); ++i) {
+        const operand_spec& operand = command.operands[i];
+        if (i >= opts->operands.size()) {
+            if (operand.optional) break;
+            *error = command.operands_missing;
+            return false;
+        }
+        if (operand.accept != nullptr && !operand.accept(opts->operands[i], opts, error)) {
+            return false;
+        }
+    }
+    for (const option_use& use : command.taken) {
+        if (use.required && opts->given.count(use.name) == 0) {
+            *error = command.name + std::string(" needs ") + use.name +
+                     (use.choices.empty() ? "" : " " + alternatives(use.choices));
+            return false;
+        }
+    }
+    for (const std::string& name : options_of(command)) {
+        const option_spec& option = *find_option(name);
+        if (opts->given.count(name) == 0 || option.text == nullptr) continue;
+        const std::string& value = *(opts->*option.text);
+        const option_use* use = find_use(command, name);
+        if (use != nullptr && !use->choices.empty()) {
+            bool listed = false;
+            for (const choice_spec& choice : use->choices) listed |= value == choice.value;
+            if (!listed) {
+                *error = "unknown " + name.substr(2) + " '" + value + "' (" +
+                         alternatives(use->choices) + ")";
+                return false;
+            }
+        }
+        if (option.accept != nullptr && !option.accept(value, opts, error)) return false;
+        if (use != nullptr && use->accept != nullptr && !use->accept(value, opts, error)) {
+            return false;
+        }
     }
     return true;
 }

@@ -1,4 +1,5 @@
-// The inspector's commands; each returns the program's exit status.
+// The inspector's commands; each returns the program's exit status. Their syntax and help are
+// rows of the command table (command_table.cpp).
 #pragma once
 
 #include "command_line.h"
@@ -7,9 +8,7 @@
 namespace inspector {
 
 int run_list(const effect_library& library, const options& opts);
-// number_text: the number as the user wrote it, echoed in messages.
-int run_show(const effect_library& library, const options& opts, uint32_t number,
-             const std::string& number_text);
+int run_show(const effect_library& library, const options& opts);
 int run_export(const effect_library& library, const options& opts);
 int run_plot(const effect_library& library, const options& opts);
 // Loads its two operands itself, each in a process of its own.

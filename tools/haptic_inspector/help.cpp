@@ -1,31 +1,27 @@
 #include "help.h"
 
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "command_table.h"
+#include "exit_codes.h"
+
 namespace inspector {
 
 namespace {
 
-constexpr char program_help[] =
-        R"(usage: haptic_inspector [--library PATH] COMMAND [OPTIONS] [--] [OPERANDS]
+constexpr size_t help_width = 79;
+constexpr char program[] = "haptic_inspector";
 
-Shows the waveforms a haptic effect library serves, through the one function
+constexpr char program_description[] =
+        R"(Shows the waveforms a haptic effect library serves, through the one function
 the vibrator service calls: the library is loaded with dlopen and entered
 through "get_effect_stream".
+)";
 
-commands:
-  list      the fifteen records a profile selects, one row each
-  show      one record: its facts, a plot, its spectrum and its lobes
-  export    one WAV, CSV or JSON file per record
-  plot      a gallery image (PNG or SVG) of one set or of all five
-  diff      what two libraries serve, compared record by record
-  help      this text, or a command's (haptic_inspector help COMMAND)
-
-options of every command:
-  --library PATH  the library to load; by default the one built beside this
-                  program:
-                  %LIBRARY%
-  --help          the command's help
-
-An option is given once. Its value is the next argument, or follows "=";
+constexpr char program_notes[] =
+        R"(An option is given once. Its value is the next argument, or follows "=";
 a value that starts with "--" must be given as --option=--value. "--" ends
 the options. Only --profile takes an empty value.
 
@@ -38,114 +34,189 @@ exit status: 0 done, 1 no record for the number, 2 usage error, 3 library
 cannot be loaded or lacks get_effect_stream, 4 output cannot be written.
 )";
 
-constexpr char list_help[] =
-        R"(usage: haptic_inspector list [--profile P] [--format text|json]
-                            [--library PATH]
+// words laid out in lines of at most help_width, the first after lead, the others indented
+// to lead's width; a word longer than a line stands alone.
+std::string fill(const std::string& lead, const std::vector<std::string>& words) {
+    std::string text, line = lead;
+    bool empty = true;
+    for (const std::string& word : words) {
+        if (!empty && line.size() + 1 + word.size() > help_width) {
+            text += line + "\n";
+            line = std::string(lead.size(), ' ');
+            empty = true;
+        }
+        line += (empty ? "" : " ") + word;
+        empty = false;
+    }
+    return text + line + "\n";
+}
 
-Lists the records that the profile selects: primitives 0x8000-0x8008, then
-effects 0-5. It names the set that answered and gives, per record: number,
-the platform's name, samples, duration in ms at the record's rate, peak
-(largest magnitude), RMS, the dominant frequency in Hz, and the other records
-that return the same sample array ("shares") or another array with equal
-samples ("equals"): "2" in this set, "crisp:5" in another, "-" for none.
-The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> words;
+    size_t at = 0;
+    while ((at = text.find_first_not_of(' ', at)) != std::string::npos) {
+        const size_t end = text.find(' ', at);
+        words.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    return words;
+}
 
-  --profile P      set the profile property to P first (default: unset)
-  --format json    one JSON document: the set and one object per record
-)";
+const char* placeholder(const option_spec& option, const option_use* use) {
+    return use != nullptr && use->value != nullptr ? use->value : option.value;
+}
 
-constexpr char show_help[] =
-        R"(usage: haptic_inspector show NUMBER [--profile P] [--format text|json]
-                            [--no-plot] [--no-spectrum] [--no-lobes]
-                            [--library PATH]
+// "[--profile P]", "--format wav|csv|json", "[--all]".
+std::string synopsis_item(const command_spec& command, const std::string& name) {
+    const option_spec& option = *find_option(name);
+    const option_use* use = find_use(command, name);
+    std::string item = name;
+    if (use != nullptr && !use->choices.empty()) {
+        item += " ";
+        for (size_t i = 0; i < use->choices.size(); ++i) {
+            item += (i == 0 ? "" : "|") + std::string(use->choices[i].value);
+        }
+    } else if (option.value != nullptr) {
+        item += " " + std::string(placeholder(option, use));
+    }
+    return use != nullptr && use->required ? item : "[" + item + "]";
+}
 
-Shows one record: its facts, a plot of its samples as wide as the terminal
-($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
-lobes, the runs of samples of one sign, each with its peak, where the peak is
-first reached and how many samples hold it.
+std::string synopsis(const command_spec& command) {
+    std::vector<std::string> words;
+    for (const operand_spec& operand : command.operands) {
+        words.push_back(operand.optional ? "[" + std::string(operand.name) + "]" : operand.name);
+    }
+    std::vector<std::string> required, optional;
+    std::vector<std::string> grouped;
+    for (const std::string& name : options_of(command)) {
+        if (std::count(grouped.begin(), grouped.end(), name) != 0) continue;
+        const option_use* use = find_use(command, name);
+        if (use != nullptr && use->required) {
+            required.push_back(synopsis_item(command, name));
+            continue;
+        }
+        // Options that exclude each other are one choice: "[--profile P | --all]".
+        std::string item = synopsis_item(command, name);
+        for (const std::vector<const char*>& group : command.exclusive) {
+            if (name != group[0]) continue;
+            item = "[";
+            for (size_t i = 0; i < group.size(); ++i) {
+                const std::string alone = synopsis_item(command, group[i]);
+                item += (i == 0 ? "" : " | ") + alone.substr(1, alone.size() - 2);
+                grouped.push_back(group[i]);
+            }
+            item += "]";
+        }
+        optional.push_back(item);
+    }
+    words.insert(words.end(), required.begin(), required.end());
+    words.insert(words.end(), optional.begin(), optional.end());
+    // An item is never broken across lines: its blanks are joined while the line is filled.
+    std::vector<std::string> glued;
+    for (const std::string& word : words) {
+        std::string joined = word;
+        std::replace(joined.begin(), joined.end(), ' ', '\x1f');
+        glued.push_back(joined);
+    }
+    std::string text = fill("usage: " + std::string(program) + " " + command.name + " ", glued);
+    std::replace(text.begin(), text.end(), '\x1f', ' ');
+    return text;
+}
 
-  NUMBER         the effect number, decimal or hex after 0x; bit 15 (0x8000)
-                 names a primitive
-  --profile P    set the profile property to P first (default: unset)
-  --format json  one JSON document: the facts, samples, lobes and spectrum
-  --no-plot      leave out the plot
-  --no-spectrum  leave out the spectrum
-  --no-lobes     leave out the lobes
+// The option lines: each label, then its help, wrapped under the help's first column.
+std::string option_lines(const std::vector<std::pair<std::string, std::string>>& entries) {
+    size_t width = 0;
+    for (const auto& entry : entries) width = std::max(width, entry.first.size());
+    std::string text;
+    for (const auto& [label, help] : entries) {
+        std::string lead = "  " + label;
+        lead.resize(2 + width + 2, ' ');
+        text += fill(lead, words_of(help));
+    }
+    return text;
+}
 
-The dominant frequency and the spectrum come from the samples less their
-mean. Exits with 1 when the library has no record for NUMBER.
-)";
+std::vector<std::pair<std::string, std::string>> entries_of(const command_spec& command) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const operand_spec& operand : command.operands) {
+        if (operand.help != nullptr) entries.push_back({operand.name, operand.help});
+    }
+    for (const std::string& name : options_of(command)) {
+        const option_spec& option = *find_option(name);
+        const option_use* use = find_use(command, name);
+        if (use != nullptr && !use->choices.empty()) {
+            for (const choice_spec& choice : use->choices) {
+                if (choice.help != nullptr)
+                    entries.push_back({name + " " + choice.value, choice.help});
+            }
+            continue;
+        }
+        const std::string label =
+                option.value != nullptr ? name + " " + placeholder(option, use) : name;
+        entries.push_back(
+                {label, use != nullptr && use->help != nullptr ? use->help : option.help});
+    }
+    return entries;
+}
 
-constexpr char export_help[] =
-        R"(usage: haptic_inspector export --format wav|csv|json --out DIR
-                              [--profile P | --all] [--library PATH]
+std::string command_help(const command_spec& command) {
+    std::string text = synopsis(command) + "\n" + command.description;
+    const auto entries = entries_of(command);
+    if (!entries.empty()) text += "\n" + option_lines(entries);
+    if (command.notes != nullptr) text += "\n" + std::string(command.notes);
+    return text;
+}
 
-Writes one file per record into DIR (made if missing), named
-SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
-
-  --format wav   mono WAV at the record's rate, 8-bit PCM: each signed sample
-                 s is stored as the unsigned byte s + 128 (WAV's 8-bit form),
-                 so the file holds the samples exactly
-  --format csv   a header line "index,sample", then one line per sample
-  --format json  the record as show --format json gives it
-  --out DIR      the folder to write into
-  --profile P    set the profile property to P first (default: unset)
-  --all          all five sets, one after another, each named as asked for
-)";
-
-constexpr char plot_help[] =
-        R"(usage: haptic_inspector plot --out FILE.png|FILE.svg [--scale full|peak]
-                            [--profile P | --all] [--library PATH]
-
-Draws a gallery: per set a titled grid of its fifteen records (primitives,
-then effects). Within a set the panels share one time axis in ms, so lengths
-compare. The file name's extension chooses PNG or SVG. One set is 1240 x 500
-pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
-
-  --out FILE    the image to write
-  --scale full  every panel on the -127..127 scale, with the clip level at
-                +-127 drawn as dashed lines inside the frame (the default)
-  --scale peak  each panel scaled to its own peak, written in its corner
-  --profile P   set the profile property to P first (default: unset)
-  --all         all five sets
-)";
-
-constexpr char diff_help[] =
-        R"(usage: haptic_inspector diff LIBRARY_A LIBRARY_B [--profile P | --all]
-                             [--plot FILE.png|FILE.svg]
-
-Compares what two libraries serve, record by record. Each library is loaded in
-a process of its own, so two files with one soname are both really read, and
-each must define get_effect_stream itself. For each record that differs: the
-set, number and name; the sample counts, A -> B; how many samples differ, the
-first and last, and the largest |delta| and where; peak and RMS, A -> B; the
-lobes added, removed, moved or changed (as show gives them); and changes of
-sharing, the other records among the sets compared that return the same
-array. Records that one library lacks get one line. The last line counts the
-records that differ.
-
-  --profile P  compare the set that P selects (default: the profile unset)
-  --all        compare all five sets
-  --plot FILE  also draw each changed record, A and B overlaid and the samples
-               that differ shaded (PNG or SVG, by the extension)
-
-Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
-usage error, 3 when a library cannot be loaded, 4 when the image cannot be
-written.
-)";
+std::string program_help() {
+    std::vector<std::string> words;
+    for (const option_spec& option : option_table()) {
+        if (option.has(before_command) && option.value != nullptr) {
+            words.push_back("[" + std::string(option.name) + "\x1f" + option.value + "]");
+        }
+    }
+    for (const char* rest : {"COMMAND", "[OPTIONS]", "[--]", "[OPERANDS]"}) words.push_back(rest);
+    std::string text = fill("usage: " + std::string(program) + " ", words);
+    std::replace(text.begin(), text.end(), '\x1f', ' ');
+    text += "\n" + std::string(program_description) + "\ncommands:\n";
+    size_t width = 0;
+    for (const command_spec& command : command_table()) {
+        width = std::max(width, std::string(command.name).size());
+    }
+    for (const command_spec& command : command_table()) {
+        std::string lead = "  " + std::string(command.name);
+        lead.resize(2 + width + 4, ' ');
+        text += fill(lead, words_of(command.summary));
+    }
+    std::vector<std::pair<std::string, std::string>> every;
+    for (const option_spec& option : option_table()) {
+        if (!option.has(every_command)) continue;
+        every.push_back({option.value != nullptr ? std::string(option.name) + " " + option.value
+                                                 : option.name,
+                         option.help});
+    }
+    every.push_back({"--help", "the command's help"});
+    text += "\noptions of every command:\n" + option_lines(every);
+    text += "\nThe default library:\n  " + std::string(HAPTIC_DEFAULT_LIBRARY) + "\n";
+    return text + "\n" + program_notes;
+}
 
 }  // namespace
 
 std::string help_text(const std::string& command) {
-    if (command == "list") return list_help;
-    if (command == "show") return show_help;
-    if (command == "export") return export_help;
-    if (command == "plot") return plot_help;
-    if (command == "diff") return diff_help;
-    std::string text = program_help;
-    const std::string mark = "%LIBRARY%";
-    text.replace(text.find(mark), mark.size(), HAPTIC_DEFAULT_LIBRARY);
-    return text;
+    const command_spec* row = find_command(command);
+    if (row == nullptr || command == "help") return program_help();
+    return command_help(*row);
+}
+
+int run_help(const options& opts) {
+    const std::string topic =
+            opts.command == "help" && !opts.operands.empty() ? opts.operands[0] : opts.command;
+    if (!topic.empty() && find_command(topic) == nullptr) {
+        return fail(exit_usage, "unknown command '" + topic + "'");
+    }
+    fputs(help_text(topic).c_str(), stdout);
+    return exit_ok;
 }
 
 }  // namespace inspector

@@ -45,8 +45,9 @@ std::string heading(const std::string& text, int columns) {
 
 }  // namespace
 
-int run_show(const effect_library& library, const options& opts, uint32_t number,
-             const std::string& number_text) {
+int run_show(const effect_library& library, const options& opts) {
+    const uint32_t number = *opts.number;
+    const std::string& number_text = opts.operands[0];  // echoed in messages as written
     // The record is taken under the profile before the sets are asked for.
     apply_profile(opts.profile);
     const effect_stream* stream = library.get(number);

@@ -1,0 +1,233 @@
+#include "command_table.h"
+
+#include <algorithm>
+
+#include "commands.h"
+#include "exit_codes.h"
+#include "help.h"
+#include "library.h"
+
+namespace inspector {
+
+namespace {
+
+// The commands that read one library: it is loaded once the usage is known to be right.
+template <int (*command)(const effect_library&, const options&)>
+int with_library(const options& opts) {
+    effect_library library;
+    std::string error;
+    if (!library.open(*opts.library, &error)) return fail(exit_library, error);
+    return command(library, opts);
+}
+
+bool accept_number(const std::string& value, options* opts, std::string* error) {
+    uint32_t number = 0;
+    if (!parse_number(value, &number, error)) return false;
+    opts->number = number;
+    return true;
+}
+
+bool accept_image(const std::string& value, options*, std::string* error) {
+    if (is_plot_file(value)) return true;
+    *error = "unknown image format for '" + value + "' (name a .png or .svg file)";
+    return false;
+}
+
+const char* const profile_help = "set the profile property to P first (default: unset)";
+
+}  // namespace
+
+const std::vector<option_spec>& option_table() {
+    static const std::vector<option_spec> rows = {
+            {"--library", "PATH",
+             "the library to load (default: the one built beside this program)",
+             every_command | before_command, &options::library},
+            {"--profile", "P", profile_help, empty_allowed, &options::profile},
+            {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
+            {"--format", "FORMAT", "the output's format", plain, &options::format},
+            {"--out", "DIR", "the folder to write into", plain, &options::out},
+            {"--plot", "FILE", "the image to write", plain, &options::plot, nullptr, accept_image},
+            {"--scale", "SCALE", "the plot's scale", plain, &options::scale},
+            {"--no-plot", nullptr, "leave out the plot", plain, nullptr, &options::no_plot},
+            {"--no-lobes", nullptr, "leave out the lobes", plain, nullptr, &options::no_lobes},
+            {"--no-spectrum", nullptr, "leave out the spectrum", plain, nullptr,
+             &options::no_spectrum},
+    };
+    return rows;
+}
+
+const std::vector<command_spec>& command_table() {
+    static const std::vector<command_spec> rows = {
+            {"list",
+             "the fifteen records a profile selects, one row each",
+             {},
+             nullptr,
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the set and one object per record"}}}},
+             {},
+             {},
+             with_library<run_list>,
+             R"(Lists the records that the profile selects: primitives 0x8000-0x8008, then
+effects 0-5. It names the set that answered and gives, per record: number,
+the platform's name, samples, duration in ms at the record's rate, peak
+(largest magnitude), RMS, the dominant frequency in Hz, and the other records
+that return the same sample array ("shares") or another array with equal
+samples ("equals"): "2" in this set, "crisp:5" in another, "-" for none.
+The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
+)",
+             nullptr},
+            {"show",
+             "one record: its facts, a plot, its spectrum and its lobes",
+             {{"NUMBER",
+               "the effect number, decimal or hex after 0x; bit 15 (0x8000) names a primitive",
+               false, accept_number}},
+             "show needs a NUMBER",
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the facts, samples, lobes and spectrum"}}},
+              {"--no-plot"},
+              {"--no-spectrum"},
+              {"--no-lobes"}},
+             {},
+             {},
+             with_library<run_show>,
+             R"(Shows one record: its facts, a plot of its samples as wide as the terminal
+($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
+lobes, the runs of samples of one sign, each with its peak, where the peak is
+first reached and how many samples hold it.
+)",
+             R"(The dominant frequency and the spectrum come from the samples less their
+mean. Exits with 1 when the library has no record for NUMBER.
+)"},
+            {"export",
+             "one WAV, CSV or JSON file per record",
+             {},
+             nullptr,
+             {{"--format",
+               nullptr,
+               true,
+               {{"wav",
+                 "mono WAV at the record's rate, 8-bit PCM: each signed sample s is stored as "
+                 "the unsigned byte s + 128 (WAV's 8-bit form), so the file holds the samples "
+                 "exactly"},
+                {"csv", "a header line \"index,sample\", then one line per sample"},
+                {"json", "the record as show --format json gives it"}}},
+              {"--out", nullptr, true},
+              {"--profile"},
+              {"--all", "all five sets, one after another, each named as asked for"}},
+             {{"--profile", "--all"}},
+             {},
+             with_library<run_export>,
+             R"(Writes one file per record into DIR (made if missing), named
+SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
+)",
+             nullptr},
+            {"plot",
+             "a gallery image (PNG or SVG) of one set or of all five",
+             {},
+             nullptr,
+             {{"--out", "the image to write", true, {}, "FILE", accept_image},
+              {"--scale",
+               nullptr,
+               false,
+               {{"full",
+                 "every panel on the -127..127 scale, with the clip level at +-127 drawn as "
+                 "dashed lines inside the frame (the default)"},
+                {"peak", "each panel scaled to its own peak, written in its corner"}}},
+              {"--profile"},
+              {"--all"}},
+             {{"--profile", "--all"}},
+             {},
+             with_library<run_plot>,
+             R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
+then effects). Within a set the panels share one time axis in ms, so lengths
+compare. The file name's extension chooses PNG or SVG. One set is 1240 x 500
+pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
+)",
+             nullptr},
+            {"diff",
+             "what two libraries serve, compared record by record",
+             {{"LIBRARY_A"}, {"LIBRARY_B"}},
+             "diff needs two libraries, A and B",
+             {{"--profile", "compare the set that P selects (default: the profile unset)"},
+              {"--all", "compare all five sets"},
+              {"--plot",
+               "also draw each changed record, A and B overlaid and the samples that differ "
+               "shaded (PNG or SVG, by the extension)"}},
+             {{"--profile", "--all"}},
+             {{"--library", "diff takes its two libraries as operands, not --library"}},
+             run_diff,
+             R"(Compares what two libraries serve, record by record. Each library is loaded in
+a process of its own, so two files with one soname are both really read, and
+each must define get_effect_stream itself. For each record that differs: the
+set, number and name; the sample counts, A -> B; how many samples differ, the
+first and last, and the largest |delta| and where; peak and RMS, A -> B; the
+lobes added, removed, moved or changed (as show gives them); and changes of
+sharing, the other records among the sets compared that return the same
+array. Records that one library lacks get one line. The last line counts the
+records that differ.
+)",
+             R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
+usage error, 3 when a library cannot be loaded, 4 when the image cannot be
+written.
+)"},
+            {"help",
+             "this text, or a command's (haptic_inspector help COMMAND)",
+             {{"COMMAND", nullptr, true}},
+             nullptr,
+             {},
+             {},
+             {},
+             run_help,
+             nullptr,
+             nullptr},
+    };
+    return rows;
+}
+
+const command_spec* find_command(const std::string& name) {
+    for (const command_spec& command : command_table()) {
+        if (name == command.name) return &command;
+    }
+    return nullptr;
+}
+
+const option_spec* find_option(const std::string& name) {
+    for (const option_spec& option : option_table()) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
+const option_use* find_use(const command_spec& command, const std::string& name) {
+    for (const option_use& use : command.taken) {
+        if (name == use.name) return &use;
+    }
+    return nullptr;
+}
+
+bool takes_option(const command_spec& command, const std::string& name) {
+    if (find_use(command, name) != nullptr) return true;
+    const option_spec* option = find_option(name);
+    if (option == nullptr || !option->has(every_command)) return false;
+    return std::none_of(command.refused.begin(), command.refused.end(),
+                        [&](const auto& refusal) { return name == refusal.first; });
+}
+
+std::vector<std::string> options_of(const command_spec& command) {
+    std::vector<std::string> names;
+    for (const option_use& use : command.taken) names.push_back(use.name);
+    for (const option_spec& option : option_table()) {
+        if (option.has(every_command) && takes_option(command, option.name)) {
+            names.push_back(option.name);
+        }
+    }
+    return names;
+}
+
+}  // namespace inspector
