@@ -219,6 +219,10 @@ TEST(diff, refuses_bad_input) {
             {{"--library", base, "diff", base, base},
              usage,
              "diff takes its two libraries as operands, not --library" + see_help},
+            {{"diff", base, base, "--image", "changes.jpg"},
+             usage,
+             "unknown image format for 'changes.jpg' (name a .png or .svg file)" + see_help},
+            // --plot is the older name of --image.
             {{"diff", base, base, "--plot", "changes.jpg"},
              usage,
              "unknown image format for 'changes.jpg' (name a .png or .svg file)" + see_help},
@@ -265,7 +269,7 @@ std::ostream& operator<<(std::ostream& out, const rgb& c) {
 TEST(diff, plot_marks_the_changed_range) {
     scratch_folder dir;
     const std::string out = dir.path() + "/changes.png";
-    const run_result run = run_inspector({"diff", base, one_sample, "--plot", out});
+    const run_result run = run_inspector({"diff", base, one_sample, "--image", out});
     EXPECT_EQ(run.status, differ) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
     ASSERT_GE(lines.size(), 2u);

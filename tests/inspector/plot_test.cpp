@@ -27,7 +27,8 @@ TEST(plot, png_of_one_set_and_of_all_sets) {
     const row cases[] = {{{}, 500}, {{"--profile", "velksoft"}, 500}, {{"--all"}, 2500}};
     for (const row& c : cases) {
         const std::string out = dir.path() + "/gallery.png";
-        std::vector<std::string> args = {"plot", "--out", out};
+        // --out is the older name of --image.
+        std::vector<std::string> args = {"plot", c.height == 500 ? "--image" : "--out", out};
         args.insert(args.end(), c.choice.begin(), c.choice.end());
         const run_result run = run_inspector(args);
         ASSERT_EQ(run.status, 0) << run.err;

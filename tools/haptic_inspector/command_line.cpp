@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <map>
+
 #include "command_table.h"
 
 namespace inspector {
@@ -50,6 +52,7 @@ void store(const option_spec& option, const std::string& value, options* opts) {
 bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
                         std::string* error) {
     const command_spec* command = nullptr;
+    std::map<std::string, std::string> typed;  // each option given, by the name it was given as
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,7 +67,10 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
         if (!options_ended && arg.size() > 2 && starts_with_dashes(arg)) {
             const size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            const option_spec* option = find_option(name);
+            // An older name stands for the option it names in this command.
+            const option_use* use = command != nullptr ? find_use(*command, name) : nullptr;
+            const option_spec* option = find_option(
+                    use != nullptr && use->older_name_of != nullptr ? use->older_name_of : name);
             if (const char* reason = refusal(command, name)) {
                 *error = reason;
                 return false;
@@ -74,10 +80,14 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                                             : "unknown option " + name;
                 return false;
             }
-            if (opts->given.count(name) != 0) {
-                *error = "option " + name + " is given twice";
+            if (const auto earlier = typed.find(option->name); earlier != typed.end()) {
+                *error = earlier->second == name
+                                 ? "option " + name + " is given twice"
+                                 : "option " + std::string(option->name) + " is given twice, as " +
+                                           earlier->second + " and as " + name;
                 return false;
             }
+            typed[option->name] = name;
             std::string value;
             if (option->value == nullptr) {
                 if (equals != std::string::npos) {

@@ -16,15 +16,15 @@ struct options {
     std::optional<std::string> profile;
     bool all = false;
     std::optional<std::string> format;
-    std::optional<std::string> out;
-    std::optional<std::string> plot;
+    std::optional<std::string> out;    // the output folder
+    std::optional<std::string> image;  // an image file to write (PNG or SVG)
     std::optional<std::string> scale;
     bool no_plot = false;
     bool no_lobes = false;
     bool no_spectrum = false;
     std::vector<std::string> operands;
     std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
-    std::set<std::string> given;     // the options given, by name
+    std::set<std::string> given;     // the options given, by name (an older name as the new)
     bool help = false;
 
     bool library_given() const { return given.count("--library") != 0; }

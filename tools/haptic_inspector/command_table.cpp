@@ -45,8 +45,9 @@ const std::vector<option_spec>& option_table() {
             {"--profile", "P", profile_help, empty_allowed, &options::profile},
             {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
             {"--format", "FORMAT", "the output's format", plain, &options::format},
-            {"--out", "DIR", "the folder to write into", plain, &options::out},
-            {"--plot", "FILE", "the image to write", plain, &options::plot, nullptr, accept_image},
+            {"--out", "FOLDER", "the output folder (made if missing)", plain, &options::out},
+            {"--image", "IMAGE", "the image to write: PNG or SVG, by the file's extension", plain,
+             &options::image, nullptr, accept_image},
             {"--scale", "SCALE", "the plot's scale", plain, &options::scale},
             {"--no-plot", nullptr, "leave out the plot", plain, nullptr, &options::no_plot},
             {"--no-lobes", nullptr, "leave out the lobes", plain, nullptr, &options::no_lobes},
@@ -117,13 +118,13 @@ mean. Exits with 1 when the library has no record for NUMBER.
                  "exactly"},
                 {"csv", "a header line \"index,sample\", then one line per sample"},
                 {"json", "the record as show --format json gives it"}}},
-              {"--out", nullptr, true},
+              {"--out", "the folder to write into (made if missing)", true},
               {"--profile"},
               {"--all", "all five sets, one after another, each named as asked for"}},
              {{"--profile", "--all"}},
              {},
              with_library<run_export>,
-             R"(Writes one file per record into DIR (made if missing), named
+             R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
 )",
              nullptr},
@@ -131,7 +132,8 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              "a gallery image (PNG or SVG) of one set or of all five",
              {},
              nullptr,
-             {{"--out", "the image to write", true, {}, "FILE", accept_image},
+             {{"--image", nullptr, true},
+              {"--out", nullptr, false, {}, nullptr, nullptr, "--image"},
               {"--scale",
                nullptr,
                false,
@@ -146,7 +148,7 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              with_library<run_plot>,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
 then effects). Within a set the panels share one time axis in ms, so lengths
-compare. The file name's extension chooses PNG or SVG. One set is 1240 x 500
+compare. The image's extension chooses PNG or SVG. One set is 1240 x 500
 pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
 )",
              nullptr},
@@ -156,9 +158,10 @@ pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
               {"--all", "compare all five sets"},
-              {"--plot",
+              {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
-               "shaded (PNG or SVG, by the extension)"}},
+               "shaded; PNG or SVG, by the file's extension"},
+              {"--plot", nullptr, false, {}, nullptr, nullptr, "--image"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
              run_diff,

@@ -54,6 +54,9 @@ struct option_use {
     std::vector<choice_spec> choices = {};  // the values taken; empty: any the option accepts
     const char* value = nullptr;            // this command's placeholder; null: the option's own
     accept_fn accept = nullptr;             // this command's check, after the option's own
+    // Set for an older name of another option of the command (plot's --out for --image): it
+    // still works, stands for that option, and is named in that option's help only.
+    const char* older_name_of = nullptr;
 };
 
 struct operand_spec {

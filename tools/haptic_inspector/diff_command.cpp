@@ -154,12 +154,12 @@ int run_diff(const options& opts) {
             changes.push_back(d);
         }
     }
-    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error)) {
+    if (opts.image && !write_diff_plot(*opts.image, a, b, changes, &error)) {
         return fail(exit_output, error);
     }
     printf("\n");
-    if (opts.plot) {
-        printf("wrote %s (%d x %d, %s)\n", opts.plot->c_str(), diff_plot_width,
+    if (opts.image) {
+        printf("wrote %s (%d x %d, %s)\n", opts.image->c_str(), diff_plot_width,
                diff_plot_height(changes.size()),
                plural(changes.size(), "record", "records").c_str());
     }

@@ -92,6 +92,7 @@ std::string synopsis(const command_spec& command) {
     for (const std::string& name : options_of(command)) {
         if (std::count(grouped.begin(), grouped.end(), name) != 0) continue;
         const option_use* use = find_use(command, name);
+        if (use != nullptr && use->older_name_of != nullptr) continue;
         if (use != nullptr && use->required) {
             required.push_back(synopsis_item(command, name));
             continue;
@@ -145,6 +146,7 @@ std::vector<std::pair<std::string, std::string>> entries_of(const command_spec& 
     for (const std::string& name : options_of(command)) {
         const option_spec& option = *find_option(name);
         const option_use* use = find_use(command, name);
+        if (use != nullptr && use->older_name_of != nullptr) continue;
         if (use != nullptr && !use->choices.empty()) {
             for (const choice_spec& choice : use->choices) {
                 if (choice.help != nullptr)
@@ -154,8 +156,13 @@ std::vector<std::pair<std::string, std::string>> entries_of(const command_spec& 
         }
         const std::string label =
                 option.value != nullptr ? name + " " + placeholder(option, use) : name;
-        entries.push_back(
-                {label, use != nullptr && use->help != nullptr ? use->help : option.help});
+        std::string help = use != nullptr && use->help != nullptr ? use->help : option.help;
+        for (const option_use& older : command.taken) {
+            if (older.older_name_of != nullptr && name == older.older_name_of) {
+                help += " (" + std::string(older.name) + ", its older name, works too)";
+            }
+        }
+        entries.push_back({label, help});
     }
     return entries;
 }

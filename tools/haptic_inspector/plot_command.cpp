@@ -36,7 +36,7 @@ int run_plot(const effect_library& library, const options& opts) {
         const served_set set = serve_profile(library, opts.profile, &every_set);
         sets.push_back({"set " + set.description, set.records});
     }
-    const std::string& path = *opts.out;
+    const std::string& path = *opts.image;
     const int height = gallery_set_height * static_cast<int>(sets.size());
     std::string error;
     const bool own_peak = opts.scale == "peak";
