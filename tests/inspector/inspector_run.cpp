@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <math.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +27,8 @@ std::string read_file(const std::string& path) {
 
 }  // namespace
 
-run_result run_inspector(const std::vector<std::string>& args, std::optional<std::string> columns) {
+run_result run_inspector(const std::vector<std::string>& args, std::optional<std::string> columns,
+                         std::optional<size_t> file_size_limit) {
     scratch_folder capture;
     const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
     const char* const launcher[] = {INSPECTOR_LAUNCHER_WORDS nullptr};
@@ -47,6 +50,12 @@ run_result run_inspector(const std::vector<std::string>& args, std::optional<std
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (file_size_limit) {
+            // An ignored SIGXFSZ (kept across exec) turns the write past the limit into EFBIG.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {*file_size_limit, *file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
+        }
         if (columns) {
             setenv("COLUMNS", columns->c_str(), 1);
         } else {

@@ -17,9 +17,11 @@ struct run_result {
     std::string err;  // standard error
 };
 
-// Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none).
+// Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none);
+// file_size_limit: the largest file it may write, in bytes (a write past it fails with EFBIG).
 run_result run_inspector(const std::vector<std::string>& args,
-                         std::optional<std::string> columns = std::nullopt);
+                         std::optional<std::string> columns = std::nullopt,
+                         std::optional<size_t> file_size_limit = std::nullopt);
 
 std::vector<std::string> lines_of(const std::string& text);
 

@@ -219,14 +219,14 @@ TEST(list, names_a_set_only_when_the_records_tell_it_apart) {
 TEST(list, fits_the_terminal_width) {
     // The table's lines (the header, fifteen rows and their continuations): at 80 columns the
     // one long list wraps after a comma; at 120 it stays on its row. Narrower than the fixed
-    // columns, rows run past the edge rather than cut a list's item (64 columns and
-    // "crisp:0x8000,"). The facts above wrap on their own (show_test.cpp).
+    // columns, rows run past the edge rather than cut a list's item ("crisp:0x8000,"). The
+    // facts above wrap on their own (show_test.cpp).
     struct row {
         std::optional<std::string> columns;
         size_t widest;
         size_t lines;
     };
-    const row cases[] = {{std::nullopt, 77, 17}, {"80", 77, 17}, {"120", 90, 16}, {"40", 77, 17}};
+    const row cases[] = {{std::nullopt, 74, 17}, {"80", 74, 17}, {"120", 87, 16}, {"40", 74, 17}};
     for (const row& c : cases) {
         SCOPED_TRACE(c.columns.value_or("(unset)"));
         const run_result run = run_inspector({"list", "--profile", "Crisp"}, c.columns);
@@ -239,6 +239,17 @@ TEST(list, fits_the_terminal_width) {
         EXPECT_EQ(lines.size(), c.lines) << run.out;
         // However it wraps, the table reads back the same.
         EXPECT_EQ(table_of(run).at(0).at(8), "crisp:0x8000,gentle:0x8000");
+    }
+}
+
+// In an 80-column terminal every set's table fits: no line runs past the edge.
+TEST(list, every_set_fits_80_columns) {
+    for (const char* profile : {"velkdef", "velksoft", "crisp", "gentle", "none"}) {
+        SCOPED_TRACE(profile);
+        const run_result run = run_inspector({"list", "--profile", profile}, std::string("80"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(table_of(run).size(), 15u);
     }
 }
 

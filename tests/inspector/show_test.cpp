@@ -2,6 +2,7 @@
 // the terminal plot's width, and the exact output for hand-made records.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -105,7 +106,8 @@ TEST(show, number_above_bit_15_names_the_primitive_below_it) {
     const run_result run = run_inspector({"show", "0x18003"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto facts = facts_of(run);
-    EXPECT_EQ(facts.at("number"), "0x18003");
+    // The library reads the primitive's id from the low 15 bits; show says which it read.
+    EXPECT_EQ(facts.at("number"), "0x18003, read as 0x8003");
     EXPECT_EQ(facts.at("name"), "spin");
     EXPECT_EQ(facts.at("record id"), "3");
     EXPECT_EQ(facts.at("samples"), "1237");
@@ -197,6 +199,56 @@ TEST(show, plot_draws_each_sample_on_the_full_scale) {
             "     |#",       "-127 |#",
     };
     EXPECT_EQ(plot_lines(run), want);
+}
+
+TEST(show, plot_on_the_records_own_peak) {
+    // Samples 0, 1, 3, 3, -2, -5, -5, 0, 0, 4 on the scale of their peak, 5.
+    const run_result run =
+            run_inspector({"show", "0", "--scale", "peak", "--library", KNOWN_RECORDS_LIBRARY},
+                          std::string("80"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> want = {
+            "  +5 |",           "     |         #", "     |         #", "     |  ##     #",
+            "     |  ##     #", "     |  ##     #", "     | ###     #", "     | ###     #",
+            "   0 |-######--#", "     |    ###",    "     |    ###",    "     |    ###",
+            "     |    ###",    "     |     ##",    "     |     ##",    "     |     ##",
+            "  -5 |     ##",
+    };
+    EXPECT_EQ(plot_lines(run), want);
+}
+
+// Under the plot, a line says what a column and its marks stand for, and on which scale.
+TEST(show, plot_explains_its_marks) {
+    struct row {
+        std::vector<std::string> args;
+        std::string legend;
+    };
+    const row cases[] = {
+            {{"show", "0", "--library", KNOWN_RECORDS_LIBRARY},
+             "one sample a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -127..127"},
+            {{"show", "0", "--library", KNOWN_RECORDS_LIBRARY, "--scale", "peak"},
+             "one sample a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -5..5, the record's peak"},
+            // 1237 samples in 194 columns.
+            {{"show", "0x8003"},
+             "6.4 samples a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -127..127"},
+    };
+    for (const row& c : cases) {
+        const run_result run = run_inspector(c.args, std::string("200"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = lines_of(run.out);
+        const auto axis = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("      0", 0) == 0;
+        });
+        ASSERT_NE(axis, lines.end()) << run.out;
+        ASSERT_NE(axis + 1, lines.end());
+        EXPECT_EQ(axis[1], "      " + c.legend);
+    }
+    // Wrapped to the width, under the plot's first column.
+    const run_result narrow = run_inspector({"show", "0x8003"}, std::string("60"));
+    for (const std::string& line : lines_of(narrow.out)) EXPECT_LE(line.size(), 60u) << line;
 }
 
 TEST(show, plot_fits_the_terminal_width) {

@@ -41,6 +41,20 @@ const char* refusal(const command_spec* command, const std::string& name) {
     return nullptr;
 }
 
+// Why option, given before the command, is refused; the command is looked for after the
+// option (and after its value at argv[value_at], where it takes one).
+std::string misplaced(const option_spec& option, int argc, char** argv, int value_at) {
+    const command_spec* later = nullptr;
+    for (int j = option.value != nullptr ? value_at + 1 : value_at; j < argc && !later; ++j) {
+        later = find_command(argv[j]);
+    }
+    if (later != nullptr && !takes_option(*later, option.name)) {
+        return "unknown option " + std::string(option.name) + " for " + later->name;
+    }
+    return "options go after the command (haptic_inspector " +
+           std::string(later != nullptr ? later->name : "COMMAND") + " " + option.name + " ...)";
+}
+
 void store(const option_spec& option, const std::string& value, options* opts) {
     if (option.flag != nullptr) opts->*option.flag = true;
     if (option.text != nullptr) opts->*option.text = value;
@@ -73,6 +87,10 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                     use != nullptr && use->older_name_of != nullptr ? use->older_name_of : name);
             if (const char* reason = refusal(command, name)) {
                 *error = reason;
+                return false;
+            }
+            if (command == nullptr && option != nullptr && !option->has(before_command)) {
+                *error = misplaced(*option, argc, argv, i + (equals == std::string::npos));
                 return false;
             }
             if (option == nullptr || !known_here(command, *option)) {

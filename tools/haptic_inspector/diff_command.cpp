@@ -1,5 +1,6 @@
 #include <stdio.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -7,9 +8,11 @@
 #include "diff_plot.h"
 #include "exit_codes.h"
 #include "load_apart.h"
+#include "printable.h"
 #include "record_diff.h"
 #include "records.h"
 #include "terminal_plot.h"
+#include "text_layout.h"
 
 namespace inspector {
 
@@ -48,23 +51,23 @@ void print_lobe(const lobe_change& c, bool first, int columns) {
            c.b.c_str());
 }
 
-// "A: 2, crisp:5", continued under its first item where it would pass columns.
+// value after label, wrapped to columns under its first character as list wraps its facts.
+void print_wrapped(const std::string& label, const std::string& value, int columns) {
+    const size_t width = std::max<int>(columns - static_cast<int>(label.size()), 10);
+    const std::vector<std::string> lines = wrap(value, width);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        printf("%s%s\n", i == 0 ? label.c_str() : std::string(label.size(), ' ').c_str(),
+               lines[i].c_str());
+    }
+}
+
+// "A: 2,crisp:5", written and wrapped after a comma as list writes and wraps its lists.
 void print_sharing(const char* side, const std::vector<std::string>& others, bool first,
                    int columns) {
-    std::string line = std::string(first ? "  shared:   " : indent) + side + ": ";
-    const size_t hang = line.size();
-    if (others.empty()) line += "-";
-    for (size_t i = 0; i < others.size(); ++i) {
-        const std::string item = others[i] + (i + 1 < others.size() ? "," : "");
-        if (line.size() > hang && static_cast<int>(line.size() + 1 + item.size()) > columns) {
-            printf("%s\n", line.c_str());
-            line = std::string(hang, ' ');
-        } else if (line.size() > hang) {
-            line += ' ';
-        }
-        line += item;
-    }
-    printf("%s\n", line.c_str());
+    std::string list;
+    for (const std::string& other : others) list += (list.empty() ? "" : ",") + other;
+    print_wrapped(std::string(first ? "  shared:   " : indent) + side + ": ",
+                  list.empty() ? "-" : list, columns);
 }
 
 void print_record(const record_diff& d, int columns) {
@@ -128,17 +131,18 @@ int run_diff(const options& opts) {
     }
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");
 
-    printf("A: %s\nB: %s\n", a.path.c_str(), b.path.c_str());
+    printf("A: %s\nB: %s\n", printable(a.path).c_str(), printable(b.path).c_str());
+    const int columns = terminal_columns();
     if (!opts.all) {
         const std::string& da = a.sets[0].description;
         const std::string& db = b.sets[0].description;
         if (da == db) {
-            printf("set: %s\n", da.c_str());
+            print_wrapped("set: ", da, columns);
         } else {
-            printf("set A: %s\nset B: %s\n", da.c_str(), db.c_str());
+            print_wrapped("set A: ", da, columns);
+            print_wrapped("set B: ", db, columns);
         }
     }
-    const int columns = terminal_columns();
     std::vector<record_diff> changes;
     size_t compared = 0;
     bool after_block = true;  // a blank line sets off each block, and a run of one-liners
@@ -159,7 +163,7 @@ int run_diff(const options& opts) {
     }
     printf("\n");
     if (opts.image) {
-        printf("wrote %s (%d x %d, %s)\n", opts.image->c_str(), diff_plot_width,
+        printf("wrote %s (%d x %d, %s)\n", printable(*opts.image).c_str(), diff_plot_width,
                diff_plot_height(changes.size()),
                plural(changes.size(), "record", "records").c_str());
     }

@@ -1,21 +1,27 @@
 #include "diff_plot.h"
 
+#include <math.h>
+
 #include <algorithm>
+#include <utility>
 
 #include <cairo.h>
 
 #include "image_file.h"
+#include "printable.h"
 #include "records.h"
+#include "time_axis.h"
 
 namespace inspector {
 
 namespace {
 
 constexpr double margin = 20;
-constexpr double header = 76;  // title and the two legend lines
-constexpr double row = 200;    // one record: caption and panel
+constexpr double amplitude_band = 50;  // left of the panels: the amplitude's label and scale
+constexpr double header = 76;          // title and the two legend lines
+constexpr double row = 200;            // one record: caption, panel and time axis
 constexpr double caption = 22;
-constexpr double panel_height = 164;
+constexpr double panel_height = 150;
 constexpr double full_scale = 127;
 
 struct colour {
@@ -37,25 +43,25 @@ void set_grey(cairo_t* cr, double level) {
     cairo_set_source_rgb(cr, level, level, level);
 }
 
-// Samples on a shared x scale of `span` samples across the panel. Where a pixel column holds
-// more than two samples, the line covers their range, lowest to highest.
-void draw_samples(cairo_t* cr, const std::vector<int8_t>& samples, size_t span, const box& panel,
-                  const colour& c, double alpha) {
-    if (samples.empty() || span == 0) return;
+// Samples at rate_hz on the panel's time scale of panel_ms across its width. Where a pixel
+// column holds more than two samples, the line covers their range, lowest to highest.
+void draw_samples(cairo_t* cr, const std::vector<int8_t>& samples, uint32_t rate_hz,
+                  double panel_ms, const box& panel, const colour& c, double alpha) {
+    if (samples.empty() || rate_hz == 0 || panel_ms <= 0) return;
     const double mid = panel.y + panel.height / 2;
     const double scale = panel.height / 2 / full_scale;
     auto y_of = [&](int value) { return mid - value * scale; };
-    const double step = span > 1 ? panel.width / (span - 1) : 0;
-    const size_t pixels = static_cast<size_t>(panel.width);
+    const double step = 1000.0 / rate_hz / panel_ms * panel.width;  // one sample's width
     cairo_new_path(cr);
-    if (span <= 2 * pixels) {
+    if (step >= 0.5) {
         for (size_t i = 0; i < samples.size(); ++i) {
             cairo_line_to(cr, panel.x + i * step, y_of(samples[i]));
         }
     } else {
+        const size_t pixels = static_cast<size_t>(samples.size() * step) + 1;
         for (size_t col = 0; col < pixels; ++col) {
-            const size_t begin = col * span / pixels;
-            const size_t end = std::min(samples.size(), (col + 1) * span / pixels);
+            const size_t begin = static_cast<size_t>(col / step);
+            const size_t end = std::min(samples.size(), static_cast<size_t>((col + 1) / step));
             if (begin >= end) break;
             const auto [low, high] =
                     std::minmax_element(samples.begin() + begin, samples.begin() + end);
@@ -67,6 +73,29 @@ void draw_samples(cairo_t* cr, const std::vector<int8_t>& samples, size_t span, 
     set_colour(cr, c, alpha);
     cairo_set_line_width(cr, 1.2);
     cairo_stroke(cr);
+}
+
+// The amplitude's scale at the panel's left edge, and its label turned on its side.
+void draw_amplitude_axis(cairo_t* cr, const box& panel) {
+    cairo_set_font_size(cr, 9);
+    set_grey(cr, 0.35);
+    const double mid = panel.y + panel.height / 2;
+    for (const auto& [value, y] : {std::pair{"+127", panel.y + 8}, std::pair{"0", mid + 3},
+                                   std::pair{"-127", panel.y + panel.height - 2}}) {
+        cairo_text_extents_t extents;
+        cairo_text_extents(cr, value, &extents);
+        cairo_move_to(cr, panel.x - 4 - extents.x_advance, y);
+        cairo_show_text(cr, value);
+    }
+    cairo_set_font_size(cr, 11);
+    const char label[] = "amplitude";
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, label, &extents);
+    cairo_save(cr);
+    cairo_move_to(cr, 14, mid + extents.x_advance / 2);
+    cairo_rotate(cr, -M_PI / 2);
+    cairo_show_text(cr, label);
+    cairo_restore(cr);
 }
 
 std::string caption_of(const record_diff& d) {
@@ -89,23 +118,31 @@ void draw_record(cairo_t* cr, const copied_library& a, const copied_library& b,
     cairo_move_to(cr, margin, top + 15);
     cairo_show_text(cr, caption_of(d).c_str());
 
-    const box panel{margin, top + caption, diff_plot_width - 2 * margin, panel_height};
+    const box panel{margin + amplitude_band, top + caption,
+                    diff_plot_width - 2 * margin - amplitude_band, panel_height};
     set_grey(cr, 0.97);
     cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
     cairo_fill(cr);
 
-    const std::vector<int8_t>& sa = a.sets[d.set_index].records[d.record_index].samples;
-    const std::vector<int8_t>& sb = b.sets[d.set_index].records[d.record_index].samples;
-    const size_t span = std::max(d.in_a ? sa.size() : 0, d.in_b ? sb.size() : 0);
-    // The changed ranges, at least a pixel wide so a one-sample change shows.
-    if (span > 0) {
-        const double step = span > 1 ? panel.width / (span - 1) : panel.width;
+    const copied_record& ra = a.sets[d.set_index].records[d.record_index];
+    const copied_record& rb = b.sets[d.set_index].records[d.record_index];
+    auto ms_of = [](const copied_record& r) {
+        return r.rate_hz != 0 ? r.samples.size() * 1000.0 / r.rate_hz : 0;
+    };
+    // One time scale for A and B, as long as the longer; each drawn at its own rate.
+    const double panel_ms = std::max(d.in_a ? ms_of(ra) : 0, d.in_b ? ms_of(rb) : 0);
+    // The changed ranges, by index at A's rate (B's when A lacks the record), at least a pixel
+    // wide so that a one-sample change shows.
+    const uint32_t index_rate = d.in_a ? ra.rate_hz : rb.rate_hz;
+    if (panel_ms > 0 && index_rate != 0) {
+        const double step = 1000.0 / index_rate / panel_ms * panel.width;
         set_colour(cr, colour_changed);
         for (const auto& [first, last] : d.ranges) {
-            const double x0 = panel.x + first * step - step / 2;
-            const double x1 = panel.x + last * step + step / 2;
-            const double left = std::max(panel.x, x0), right = std::min(panel.x + panel.width, x1);
-            cairo_rectangle(cr, left, panel.y, std::max(1.0, right - left), panel.height);
+            const double left = panel.x + first * step;
+            const double right = std::min(panel.x + panel.width, panel.x + (last + 1) * step);
+            if (left < panel.x + panel.width) {
+                cairo_rectangle(cr, left, panel.y, std::max(1.0, right - left), panel.height);
+            }
         }
         cairo_fill(cr);
     }
@@ -117,10 +154,12 @@ void draw_record(cairo_t* cr, const copied_library& a, const copied_library& b,
     cairo_move_to(cr, panel.x, panel.y + panel.height / 2);
     cairo_line_to(cr, panel.x + panel.width, panel.y + panel.height / 2);
     cairo_stroke(cr);
+    draw_amplitude_axis(cr, panel);
+    if (panel_ms > 0) draw_time_axis(cr, panel.x, panel.y + panel.height, panel.width, panel_ms);
 
-    if (d.in_a) draw_samples(cr, sa, span, panel, colour_a, 1);
+    if (d.in_a) draw_samples(cr, ra.samples, ra.rate_hz, panel_ms, panel, colour_a, 1);
     // B on top, a little transparent, so where they agree A still shows through.
-    if (d.in_b) draw_samples(cr, sb, span, panel, colour_b, 0.8);
+    if (d.in_b) draw_samples(cr, rb.samples, rb.rate_hz, panel_ms, panel, colour_b, 0.8);
 }
 
 void draw_legend(cairo_t* cr, double y, const colour& c, const std::string& text) {
@@ -153,8 +192,8 @@ bool write_diff_plot(const std::string& path, const copied_library& a, const cop
                                                   : "changed records, ranges that differ shaded";
         cairo_show_text(cr, title.c_str());
         cairo_set_font_size(cr, 12);
-        draw_legend(cr, 50, colour_a, "A: " + a.path);
-        draw_legend(cr, 68, colour_b, "B: " + b.path);
+        draw_legend(cr, 50, colour_a, "A: " + printable(a.path));
+        draw_legend(cr, 68, colour_b, "B: " + printable(b.path));
         for (size_t i = 0; i < changes.size(); ++i) {
             draw_record(cr, a, b, changes[i], header + i * row);
         }

@@ -12,6 +12,7 @@
 #include "exit_codes.h"
 #include "json_output.h"
 #include "output_folder.h"
+#include "printable.h"
 #include "records.h"
 #include "served_sets.h"
 
@@ -36,6 +37,7 @@ bool write_wav(const std::string& path, const effect_stream& stream, std::string
     if (file == nullptr) {
         *error = "cannot write " + path + ": libsndfile refused it (" + sf_strerror(nullptr) + ")";
         close(fd);
+        unlink(path.c_str());
         return false;
     }
     std::vector<short> values(stream.samples, stream.samples + stream.sample_count);
@@ -49,11 +51,13 @@ bool write_wav(const std::string& path, const effect_stream& stream, std::string
                  (write_errno != 0 ? strerror(write_errno) : "the file is short");
     }
     errno = 0;
-    if (sf_close(file) != 0 && ok) {
+    const bool closed = sf_close(file) == 0;
+    if (!closed && ok) {
         *error = "cannot write " + path + ": " + (errno != 0 ? strerror(errno) : "closing failed");
-        return false;
     }
-    return ok;
+    // A file cut short must not pass for a record's samples.
+    if (!closed || !ok) unlink(path.c_str());
+    return ok && closed;
 }
 
 bool write_text(const std::string& path, const std::string& text, std::string* error) {
@@ -62,10 +66,14 @@ bool write_text(const std::string& path, const std::string& text, std::string* e
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
+    errno = 0;
     fwrite(text.data(), 1, text.size(), file);
-    const bool failed = ferror(file) != 0;
-    if (fclose(file) != 0 || failed) {
-        *error = "cannot write " + path + ": " + strerror(errno);
+    const int write_errno = ferror(file) != 0 ? errno : 0;
+    errno = 0;
+    if (fclose(file) != 0 || write_errno != 0) {
+        const int why = write_errno != 0 ? write_errno : errno;
+        *error = "cannot write " + path + ": " + (why != 0 ? strerror(why) : "the file is short");
+        unlink(path.c_str());  // as for a WAV file: nothing cut short is left
         return false;
     }
     return true;
@@ -81,8 +89,8 @@ std::string csv_of(const effect_stream& stream) {
 
 // Writes one set's files, each named after prefix; false (with error) when one fails.
 bool export_set(const effect_library& library, const options& opts, const served_set& set,
-                const std::string& prefix, const std::vector<served_set>& every_set,
-                std::string* error) {
+                const std::optional<std::string>& profile, const std::string& prefix,
+                const std::vector<served_set>& every_set, std::string* error) {
     const std::string& format = *opts.format;
     const std::vector<const served_set*> others = other_sets(set, every_set);
     printf("set: %s\n", set.description.c_str());
@@ -100,12 +108,14 @@ bool export_set(const effect_library& library, const options& opts, const served
         } else if (format == "csv") {
             ok = write_text(path, csv_of(*rec.stream), error);
         } else {
-            nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
-            out.update(record_json(rec, set, others, true));
+            nlohmann::ordered_json out = {{"library", library.path()},
+                                          {"profile", profile_json(profile)},
+                                          {"set", set_json(set)}};
+            out.update(record_json(rec, set, others, every_part));
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;
-        printf("wrote %s (%u samples)\n", path.c_str(), rec.stream->sample_count);
+        printf("wrote %s (%u samples)\n", printable(path).c_str(), rec.stream->sample_count);
     }
     return true;
 }
@@ -121,14 +131,14 @@ int run_export(const effect_library& library, const options& opts) {
         // Files are named by the set asked for, so that five sets give five names even
         // when the library serves the same records for several.
         for (const served_set& set : every_set) {
-            if (!export_set(library, opts, set, set.asked, every_set, &error)) {
+            if (!export_set(library, opts, set, set.asked, set.asked, every_set, &error)) {
                 return fail(exit_output, error);
             }
         }
         return exit_ok;
     }
     const served_set set = serve_profile(library, opts.profile, &every_set);
-    if (!export_set(library, opts, set, set.file_prefix(), every_set, &error)) {
+    if (!export_set(library, opts, set, opts.profile, set.file_prefix(), every_set, &error)) {
         return fail(exit_output, error);
     }
     return exit_ok;

@@ -18,8 +18,8 @@ struct gallery_set {
 constexpr int gallery_width = 1240;
 constexpr int gallery_set_height = 500;
 
-// Draws sets one under another, each gallery_set_height high, onto cr. Within a set every
-// panel has the same time scale, in ms, so that lengths compare; the vertical scale is the
+// Draws sets one under another, each gallery_set_height high, onto cr. Every panel of every
+// set has the same time scale, in ms, so that lengths compare; the vertical scale is the
 // full -127..127 range, or each record's own peak when own_peak is set.
 void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_peak);
 

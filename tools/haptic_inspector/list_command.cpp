@@ -3,6 +3,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
+#include "printable.h"
 #include "records.h"
 #include "samples.h"
 #include "served_sets.h"
@@ -21,9 +22,12 @@ int run_list(const effect_library& library, const options& opts) {
     if (opts.format && *opts.format == "json") {
         nlohmann::ordered_json records = nlohmann::ordered_json::array();
         for (const record& rec : set.records) {
-            records.push_back(record_json(rec, set, others, false));
+            records.push_back(record_json(rec, set, others, list_parts));
         }
-        fputs(json_text({{"library", library.path()}, {"set", set_json(set)}, {"records", records}})
+        fputs(json_text({{"library", library.path()},
+                         {"profile", profile_json(opts.profile)},
+                         {"set", set_json(set)},
+                         {"records", records}})
                       .c_str(),
               stdout);
         return exit_ok;
@@ -31,7 +35,7 @@ int run_list(const effect_library& library, const options& opts) {
 
     const int columns = terminal_columns();
     fputs(fact_line("set", set.description, columns).c_str(), stdout);
-    fputs(fact_line("library", library.path(), columns).c_str(), stdout);
+    fputs(fact_line("library", printable(library.path()), columns).c_str(), stdout);
     // The family shows in the number: primitives are written 0x8000 and up. "shares": other
     // records that return this very array; "equals": others whose array holds equal samples.
     const std::vector<table_column> layout = {

@@ -7,6 +7,7 @@
 #include "exit_codes.h"
 #include "gallery.h"
 #include "image_file.h"
+#include "printable.h"
 #include "records.h"
 #include "served_sets.h"
 
@@ -45,8 +46,8 @@ int run_plot(const effect_library& library, const options& opts) {
                 &error)) {
         return fail(exit_output, error);
     }
-    printf("wrote %s (%d x %d, %zu set%s)\n", path.c_str(), gallery_width, height, sets.size(),
-           sets.size() == 1 ? "" : "s");
+    printf("wrote %s (%d x %d, %zu set%s)\n", printable(path).c_str(), gallery_width, height,
+           sets.size(), sets.size() == 1 ? "" : "s");
     return exit_ok;
 }
 

@@ -1,8 +1,8 @@
 #include "profiles.h"
 
-#include <stdio.h>
-
 #include <android-base/properties.h>
+
+#include "printable.h"
 
 namespace inspector {
 
@@ -16,19 +16,11 @@ constexpr char unset_mark[] = "\x01unset";
 
 std::string quoted(const std::string& value) {
     std::string out = "\"";
-    for (unsigned char c : value) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char escape[8];
-            snprintf(escape, sizeof(escape), "\\x%02x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
-    return out + "\"";
+    return printable(out) + "\"";
 }
 
 std::string apply_profile(const std::optional<std::string>& value) {

@@ -12,7 +12,7 @@ namespace inspector {
 // "profile \"\" reads back as unset" when the store returns something other than was written.
 std::string apply_profile(const std::optional<std::string>& value);
 
-// Quotes a value for a one-line message, escaping anything unprintable.
+// Quotes a value for a one-line message: \" and \\ escaped, the rest made printable().
 std::string quoted(const std::string& value);
 
 }  // namespace inspector

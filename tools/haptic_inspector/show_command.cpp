@@ -43,6 +43,18 @@ std::string heading(const std::string& text, int columns) {
     return out;
 }
 
+// ", read as 0x8003" where the library answered number with the record it lists under
+// another number (bits above the primitive's 15 are not read); else nothing.
+std::string read_as(const served_set& set, const record& listed_as, uint32_t number) {
+    if (listed_as.number == number) return "";
+    for (const record& rec : set.records) {
+        if (rec.number == listed_as.number && rec.stream == listed_as.stream) {
+            return ", read as " + format_number(listed_as.number);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 int run_show(const effect_library& library, const options& opts) {
@@ -54,7 +66,17 @@ int run_show(const effect_library& library, const options& opts) {
     std::vector<served_set> every_set;
     const served_set set = serve_profile(library, opts.profile, &every_set);
     const std::vector<const served_set*> others = other_sets(set, every_set);
+    const bool json = opts.format && *opts.format == "json";
+    const nlohmann::ordered_json head = {{"library", library.path()},
+                                         {"profile", profile_json(opts.profile)},
+                                         {"set", set_json(set)}};
     if (stream == nullptr) {
+        // JSON readers get list's object for a number without a record; the status says it too.
+        if (json) {
+            nlohmann::ordered_json out = head;
+            out.update(record_json({number, nullptr}, set, others, list_parts));
+            fputs(json_text(out).c_str(), stdout);
+        }
         const std::string canonical = format_number(number);
         return fail(exit_no_record,
                     "no record for " + number_text +
@@ -65,9 +87,9 @@ int run_show(const effect_library& library, const options& opts) {
     const record listed_as{is_primitive(number) ? primitive_flag | family_id(number) : number,
                            stream};
 
-    if (opts.format && *opts.format == "json") {
-        nlohmann::ordered_json out = {{"library", library.path()}, {"set", set_json(set)}};
-        out.update(record_json(listed_as, set, others, true));
+    if (json) {
+        nlohmann::ordered_json out = head;
+        out.update(record_json(listed_as, set, others, {true, !opts.no_lobes, !opts.no_spectrum}));
         out["number"] = number;
         out["number_text"] = format_number(number);
         fputs(json_text(out).c_str(), stdout);
@@ -82,7 +104,7 @@ int run_show(const effect_library& library, const options& opts) {
     auto fact = [&](const char* label, const std::string& value) {
         facts += fact_line(label, value, columns);
     };
-    fact("number", format_number(number));
+    fact("number", format_number(number) + read_as(set, listed_as, number));
     fact("family", family_name(number));
     fact("name", platform_name(number));
     fact("record id", std::to_string(stream->id));
@@ -98,7 +120,9 @@ int run_show(const effect_library& library, const options& opts) {
     fact("same array", references_text(shares.same_array));
     fact("same samples", references_text(shares.same_samples));
     fputs(facts.c_str(), stdout);
-    if (!opts.no_plot) printf("\n%s", plot_in_text(*stream, columns).c_str());
+    if (!opts.no_plot) {
+        printf("\n%s", plot_in_text(*stream, columns, opts.scale == "peak").c_str());
+    }
     if (!opts.no_spectrum && !freq.bands.empty()) {
         printf("\n%s%s",
                heading("spectrum: each band's strongest bin, in dB below the strongest:", columns)
