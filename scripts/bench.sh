@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a Release host tree (build/bench) and prints the figures of the README's benchmark
-# section: the call of get_effect_stream against the floor library, the lookup's own steps,
+# Builds a Release host tree (build/bench) and prints the figures that docs/performance.md
+# reports: the call of get_effect_stream against the floor library, the lookup's own steps,
 # instructions per call (callgrind), and the libraries' footprint with the time of dlopen plus
 # the first call. The call against the floor, the instructions, the footprint and the load time
 # also for the library and the floor built as host-clang builds them (clang 19, lld 19, ThinLTO,

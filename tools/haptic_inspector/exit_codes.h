@@ -1,4 +1,4 @@
-// The inspector's exit statuses, documented in README.md; scripts rely on them.
+// The inspector's exit statuses, documented in docs/inspector.md; scripts rely on them.
 #pragma once
 
 #include <string>

@@ -1,4 +1,5 @@
-// The inspector's JSON documents, built with nlohmann::ordered_json; their schema is in README.md.
+// The inspector's JSON documents, built with nlohmann::ordered_json; docs/inspector.md has
+// their schema.
 #pragma once
 
 #include <optional>
