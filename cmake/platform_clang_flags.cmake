@@ -49,17 +49,26 @@ set(PLATFORM_CLANG_LINK_FLAGS
     # standard form is what the glibc loader reads; lld adds the GLIBC_ABI_DT_RELR need for it.
     -Wl,-z,pack-relative-relocs)
 
-list(JOIN PLATFORM_CLANG_COMPILE_FLAGS " " compile_flags)
-list(JOIN PLATFORM_CLANG_CXX_FLAGS " " cxx_flags)
-list(JOIN PLATFORM_CLANG_LINK_FLAGS " " link_flags)
-set(CMAKE_C_FLAGS_INIT "${compile_flags}")
-set(CMAKE_CXX_FLAGS_INIT "${compile_flags} ${cxx_flags}")
-foreach(kind EXE SHARED MODULE)
-  string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " ${link_flags}")
-endforeach()
-unset(compile_flags)
-unset(cxx_flags)
-unset(link_flags)
+# Set on every configure, as variables that put these flags in front of what the cache holds (a
+# user's additions, CFLAGS and the like). The toolchain's CMAKE_<LANG>_FLAGS_INIT would be cached
+# at the first configure, and an edit of this file would never reach a build tree configured
+# before it. This file is a dependency of the configure step, so the build configures again after
+# an edit. A try_compile project is handed these variables, flags included, and keeps them.
+get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
+if(NOT in_try_compile)
+  list(JOIN PLATFORM_CLANG_COMPILE_FLAGS " " compile_flags)
+  list(JOIN PLATFORM_CLANG_CXX_FLAGS " " cxx_flags)
+  list(JOIN PLATFORM_CLANG_LINK_FLAGS " " link_flags)
+  string(STRIP "${compile_flags} $CACHE{CMAKE_C_FLAGS}" CMAKE_C_FLAGS)
+  string(STRIP "${compile_flags} ${cxx_flags} $CACHE{CMAKE_CXX_FLAGS}" CMAKE_CXX_FLAGS)
+  foreach(kind EXE SHARED MODULE)
+    string(STRIP "${link_flags} $CACHE{CMAKE_${kind}_LINKER_FLAGS}" CMAKE_${kind}_LINKER_FLAGS)
+  endforeach()
+  unset(compile_flags)
+  unset(cxx_flags)
+  unset(link_flags)
+endif()
+unset(in_try_compile)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_EXTENSIONS ON)

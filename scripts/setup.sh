@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that the host build and its tests need (only the missing ones).
+# Every script that builds calls it, so that each part of scripts/ci/ run alone sets itself up;
+# scripts/test.sh runs it once and sets HAPTIC_SETUP_DONE=1 for its parts, which skip it then.
 set -euo pipefail
+[ "${HAPTIC_SETUP_DONE:-}" != 1 ] || exit 0
 source "$(dirname "$0")/lib/apt_install.sh"
 
 # Toolchain, GoogleTest and the platform libraries.

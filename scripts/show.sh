@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the library for the host and shows its main job: the records that a profile yields,
-# read through the built shared object. Arguments go to the inspector's list command.
+# Builds the host tree (build/host: the library, its tests and tools; build output to stderr) and
+# shows the library's main job: the records that a profile yields, read through the built shared
+# object by haptic_inspector. Arguments go to its list command (e.g. --profile crisp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,10 +11,4 @@ bash scripts/setup.sh
     cmake --build --preset host
 } >&2
 
-inspector=build/host/tools/haptic_inspector/haptic_inspector
-if [ ! -x "$inspector" ]; then
-    echo "show: $inspector is not part of this checkout yet;" \
-        "the library is build/host/libzelvibratoreffect.nardel.ferrow.so" >&2
-    exit 1
-fi
-exec "$inspector" list "$@"
+exec build/host/tools/haptic_inspector/haptic_inspector list "$@"

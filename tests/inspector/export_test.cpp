@@ -139,7 +139,7 @@ TEST(export_files, removes_a_file_written_in_part) {
         scratch_folder dir;
         const run_result run = run_inspector(
                 {"export", "--format", format, "--out", dir.path(), "--profile", "none"},
-                std::nullopt, 2000);
+                std::nullopt, 0, 2000);
         EXPECT_EQ(run.status, 4);
         const std::string prefix = "haptic_inspector: cannot write ";
         ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;

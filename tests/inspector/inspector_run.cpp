@@ -27,8 +27,21 @@ std::string read_file(const std::string& path) {
 
 }  // namespace
 
+bool inspector_instrumented() {
+    const char* const launcher[] = {INSPECTOR_LAUNCHER_WORDS nullptr};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+        __has_feature(memory_sanitizer)
+    return true;
+#endif
+#endif
+    return launcher[0] != nullptr;
+}
+
 run_result run_inspector(const std::vector<std::string>& args, std::optional<std::string> columns,
-                         std::optional<size_t> file_size_limit) {
+                         size_t address_space, std::optional<size_t> file_size_limit) {
     scratch_folder capture;
     const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
     const char* const launcher[] = {INSPECTOR_LAUNCHER_WORDS nullptr};
@@ -50,6 +63,10 @@ run_result run_inspector(const std::vector<std::string>& args, std::optional<std
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (address_space != 0) {
+            const struct rlimit limit = {address_space, address_space};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
         if (file_size_limit) {
             // An ignored SIGXFSZ (kept across exec) turns the write past the limit into EFBIG.
             signal(SIGXFSZ, SIG_IGN);
@@ -178,6 +195,9 @@ void expect_refused(const bad_case& c) {
     if (dots == std::string::npos) {
         EXPECT_EQ(message, c.message);
     } else {
-        EXPECT_EQ(message.substr(0, dots), c.message.substr(0, dots));
+        const std::string head = c.message.substr(0, dots), tail = c.message.substr(dots + 3);
+        EXPECT_EQ(message.substr(0, head.size()), head);
+        EXPECT_GE(message.size(), head.size() + tail.size()) << message;
+        EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail);
     }
 }

@@ -18,15 +18,21 @@ struct run_result {
 };
 
 // Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none);
-// file_size_limit: the largest file it may write, in bytes (a write past it fails with EFBIG).
+// address_space: a limit on its address space in bytes (0: none); file_size_limit: the largest
+// file it may write, in bytes (a write past it fails with EFBIG).
 run_result run_inspector(const std::vector<std::string>& args,
                          std::optional<std::string> columns = std::nullopt,
+                         size_t address_space = 0,
                          std::optional<size_t> file_size_limit = std::nullopt);
+
+// Whether the inspector runs instrumented (sanitizers, or valgrind as its launcher), which
+// reserves address space of its own and slows it.
+bool inspector_instrumented();
 
 std::vector<std::string> lines_of(const std::string& text);
 
 // A bad input and how it must be refused: the exit status and the one line on standard error,
-// after "haptic_inspector: " (a prefix where it holds "..."), with nothing on standard output.
+// after "haptic_inspector: " ("..." stands for any text), with nothing on standard output.
 struct bad_case {
     std::vector<std::string> args;
     int status;

@@ -26,6 +26,8 @@ struct options {
     std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
     std::set<std::string> given;     // the options given, by name (an older name as the new)
     bool help = false;
+    std::optional<std::string> timeout;  // as given; its value in seconds below
+    double timeout_seconds = 10;         // how long each library's loader may take
 
     bool library_given() const { return given.count("--library") != 0; }
 };

@@ -1,24 +1,16 @@
 #include "command_table.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 
 #include "commands.h"
 #include "exit_codes.h"
 #include "help.h"
-#include "library.h"
 
 namespace inspector {
 
 namespace {
-
-// The commands that read one library: it is loaded once the usage is known to be right.
-template <int (*command)(const effect_library&, const options&)>
-int with_library(const options& opts) {
-    effect_library library;
-    std::string error;
-    if (!library.open(*opts.library, &error)) return fail(exit_library, error);
-    return command(library, opts);
-}
 
 bool accept_number(const std::string& value, options* opts, std::string* error) {
     uint32_t number = 0;
@@ -33,6 +25,19 @@ bool accept_image(const std::string& value, options*, std::string* error) {
     return false;
 }
 
+// Seconds, as a plain decimal: more than 0 and at most a day.
+bool accept_timeout(const std::string& value, options* opts, std::string* error) {
+    char* end = nullptr;
+    const double seconds = strtod(value.c_str(), &end);
+    if (value.find_first_not_of("0123456789.") != std::string::npos || *end != '\0' ||
+        !(seconds > 0) || seconds > 86400) {
+        *error = "not a time limit: '" + value + "' (seconds, more than 0, e.g. 10 or 0.5)";
+        return false;
+    }
+    opts->timeout_seconds = seconds;
+    return true;
+}
+
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
 }  // namespace
@@ -42,6 +47,10 @@ const std::vector<option_spec>& option_table() {
             {"--library", "PATH",
              "the library to load (default: the one built beside this program)",
              every_command | before_command, &options::library},
+            {"--timeout", "SECONDS",
+             "how long the library may take to answer, loaded and asked in a process of its "
+             "own (default: 10)",
+             every_command, &options::timeout, nullptr, accept_timeout},
             {"--profile", "P", profile_help, empty_allowed, &options::profile},
             {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
             {"--format", "FORMAT", "the output's format", plain, &options::format},
@@ -70,7 +79,7 @@ const std::vector<command_spec>& command_table() {
                {{"text"}, {"json", "one JSON document: the set and one object per record"}}}},
              {},
              {},
-             with_library<run_list>,
+             run_list,
              R"(Lists the records that the profile selects: primitives 0x8000-0x8008, then
 effects 0-5. It names the set that answered and gives, per record: number,
 the platform's name, samples, duration in ms at the record's rate, peak
@@ -101,7 +110,7 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
               {"--no-lobes"}},
              {},
              {},
-             with_library<run_show>,
+             run_show,
              R"(Shows one record: its facts, a plot of its samples as wide as the terminal
 ($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
 lobes, the runs of samples of one sign, each with its peak, where the peak is
@@ -128,7 +137,7 @@ mean. Exits with 1 when the library has no record for NUMBER.
               {"--all", "all five sets, one after another, each named as asked for"}},
              {{"--profile", "--all"}},
              {},
-             with_library<run_export>,
+             run_export,
              R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
 )",
@@ -150,7 +159,7 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
               {"--all"}},
              {{"--profile", "--all"}},
              {},
-             with_library<run_plot>,
+             run_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
 then effects). Within a set the panels share one time axis in ms, so lengths
 compare. The image's extension chooses PNG or SVG. One set is 1240 x 500

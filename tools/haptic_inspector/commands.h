@@ -3,15 +3,14 @@
 #pragma once
 
 #include "command_line.h"
-#include "library.h"
 
 namespace inspector {
 
-int run_list(const effect_library& library, const options& opts);
-int run_show(const effect_library& library, const options& opts);
-int run_export(const effect_library& library, const options& opts);
-int run_plot(const effect_library& library, const options& opts);
-// Loads its two operands itself, each in a process of its own.
+// Each loads its library (diff: its two) through haptic_loader, in a process of its own.
+int run_list(const options& opts);
+int run_show(const options& opts);
+int run_export(const options& opts);
+int run_plot(const options& opts);
 int run_diff(const options& opts);
 
 // Whether path names an image plot can write (.png or .svg, in any case).

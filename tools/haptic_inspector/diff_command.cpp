@@ -7,10 +7,10 @@
 #include "commands.h"
 #include "diff_plot.h"
 #include "exit_codes.h"
-#include "load_apart.h"
 #include "printable.h"
 #include "record_diff.h"
 #include "records.h"
+#include "served_sets.h"
 #include "terminal_plot.h"
 #include "text_layout.h"
 
@@ -108,10 +108,10 @@ void print_record(const record_diff& d, int columns) {
 }
 
 // Whether a and b hold the same sets and numbers, so records can be paired by position.
-bool same_layout(const copied_library& a, const copied_library& b) {
+bool same_layout(const diff_side& a, const diff_side& b) {
     if (a.sets.size() != b.sets.size()) return false;
     for (size_t s = 0; s < a.sets.size(); ++s) {
-        if (a.sets[s].name != b.sets[s].name && a.sets.size() > 1) return false;
+        if (a.sets[s].asked != b.sets[s].asked && a.sets.size() > 1) return false;
         if (a.sets[s].records.size() != b.sets[s].records.size()) return false;
         for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
             if (a.sets[s].records[i].number != b.sets[s].records[i].number) return false;
@@ -120,13 +120,24 @@ bool same_layout(const copied_library& a, const copied_library& b) {
     return true;
 }
 
+// Loads one side: the sets compared, each labelled as diff prints it.
+bool load_side(const std::string& path, const options& opts, diff_side* side, std::string* error) {
+    library_sets served;
+    if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
+        return false;
+    side->path = path;
+    side->sets = served.shown;
+    if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();
+    return true;
+}
+
 }  // namespace
 
 int run_diff(const options& opts) {
-    copied_library a, b;
+    diff_side a, b;
     std::string error;
-    if (!load_apart(opts.operands[0], opts.profile, opts.all, &a, &error) ||
-        !load_apart(opts.operands[1], opts.profile, opts.all, &b, &error)) {
+    if (!load_side(opts.operands[0], opts, &a, &error) ||
+        !load_side(opts.operands[1], opts, &b, &error)) {
         return fail(exit_library, error);
     }
     if (!same_layout(a, b)) return fail(exit_library, "the two libraries answered different sets");

@@ -111,8 +111,8 @@ std::string caption_of(const record_diff& d) {
     return text;
 }
 
-void draw_record(cairo_t* cr, const copied_library& a, const copied_library& b,
-                 const record_diff& d, double top) {
+void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const record_diff& d,
+                 double top) {
     set_grey(cr, 0.1);
     cairo_set_font_size(cr, 13);
     cairo_move_to(cr, margin, top + 15);
@@ -124,9 +124,9 @@ void draw_record(cairo_t* cr, const copied_library& a, const copied_library& b,
     cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
     cairo_fill(cr);
 
-    const copied_record& ra = a.sets[d.set_index].records[d.record_index];
-    const copied_record& rb = b.sets[d.set_index].records[d.record_index];
-    auto ms_of = [](const copied_record& r) {
+    const record& ra = a.sets[d.set_index].records[d.record_index];
+    const record& rb = b.sets[d.set_index].records[d.record_index];
+    auto ms_of = [](const record& r) {
         return r.rate_hz != 0 ? r.samples.size() * 1000.0 / r.rate_hz : 0;
     };
     // One time scale for A and B, as long as the longer; each drawn at its own rate.
@@ -179,7 +179,7 @@ int diff_plot_height(size_t changes) {
     return static_cast<int>(header + std::max<size_t>(changes, 1) * row);
 }
 
-bool write_diff_plot(const std::string& path, const copied_library& a, const copied_library& b,
+bool write_diff_plot(const std::string& path, const diff_side& a, const diff_side& b,
                      const std::vector<record_diff>& changes, std::string* error) {
     auto draw = [&](cairo_t* cr) {
         cairo_set_source_rgb(cr, 1, 1, 1);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "record_diff.h"
-#include "served_records.h"
 
 namespace inspector {
 
@@ -15,7 +14,7 @@ constexpr int diff_plot_width = 1240;
 int diff_plot_height(size_t changes);
 
 // Writes the image to path (PNG or SVG by extension); false with a reason on failure.
-bool write_diff_plot(const std::string& path, const copied_library& a, const copied_library& b,
+bool write_diff_plot(const std::string& path, const diff_side& a, const diff_side& b,
                      const std::vector<record_diff>& changes, std::string* error);
 
 }  // namespace inspector

@@ -88,14 +88,14 @@ std::string csv_of(const effect_stream& stream) {
 }
 
 // Writes one set's files, each named after prefix; false (with error) when one fails.
-bool export_set(const effect_library& library, const options& opts, const served_set& set,
+bool export_set(const std::string& library, const options& opts, const served_set& set,
                 const std::optional<std::string>& profile, const std::string& prefix,
                 const std::vector<served_set>& every_set, std::string* error) {
     const std::string& format = *opts.format;
     const std::vector<const served_set*> others = other_sets(set, every_set);
     printf("set: %s\n", set.description.c_str());
     for (const record& rec : set.records) {
-        if (rec.stream == nullptr) {
+        if (!rec.served) {
             printf("skipped %s (%s): no record\n", format_number(rec.number).c_str(),
                    platform_name(rec.number).c_str());
             continue;
@@ -104,42 +104,41 @@ bool export_set(const effect_library& library, const options& opts, const served
                 *opts.out + "/" + prefix + "_" + file_stem(rec.number) + "." + format;
         bool ok = false;
         if (format == "wav") {
-            ok = write_wav(path, *rec.stream, error);
+            ok = write_wav(path, rec.stream(), error);
         } else if (format == "csv") {
-            ok = write_text(path, csv_of(*rec.stream), error);
+            ok = write_text(path, csv_of(rec.stream()), error);
         } else {
-            nlohmann::ordered_json out = {{"library", library.path()},
+            nlohmann::ordered_json out = {{"library", library},
                                           {"profile", profile_json(profile)},
                                           {"set", set_json(set)}};
             out.update(record_json(rec, set, others, every_part));
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;
-        printf("wrote %s (%u samples)\n", printable(path).c_str(), rec.stream->sample_count);
+        printf("wrote %s (%u samples)\n", printable(path).c_str(), rec.sample_count());
     }
     return true;
 }
 
 }  // namespace
 
-int run_export(const effect_library& library, const options& opts) {
+int run_export(const options& opts) {
     std::string error;
     if (!prepare_folder(*opts.out, &error)) return fail(exit_output, error);
-    std::vector<served_set> every_set;
-    if (opts.all) {
-        every_set = serve_every_set(library);
-        // Files are named by the set asked for, so that five sets give five names even
-        // when the library serves the same records for several.
-        for (const served_set& set : every_set) {
-            if (!export_set(library, opts, set, set.asked, set.asked, every_set, &error)) {
-                return fail(exit_output, error);
-            }
-        }
-        return exit_ok;
+    library_sets served;
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
+        return fail(exit_library, error);
     }
-    const served_set set = serve_profile(library, opts.profile, &every_set);
-    if (!export_set(library, opts, set, opts.profile, set.file_prefix(), every_set, &error)) {
-        return fail(exit_output, error);
+    for (const served_set& set : served.shown) {
+        // With --all, files are named by the set asked for, so that five sets give five names
+        // even when the library serves the same records for several; each was asked under its
+        // name as the profile.
+        const std::string prefix = opts.all ? set.asked : set.file_prefix();
+        const std::optional<std::string> profile = opts.all ? set.asked : opts.profile;
+        if (!export_set(served.library, opts, set, profile, prefix, served.every_set, &error)) {
+            return fail(exit_output, error);
+        }
     }
     return exit_ok;
 }

@@ -120,8 +120,7 @@ void draw_level_line(cairo_t* cr, const box& panel, double y) {
 
 void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& scale) {
     std::string caption = format_number(rec.number) + " " + platform_name(rec.number);
-    if (rec.stream != nullptr)
-        caption += ", " + std::to_string(rec.stream->sample_count) + " samples";
+    if (rec.served) caption += ", " + std::to_string(rec.sample_count()) + " samples";
     set_grey(cr, 0.1);
     cairo_set_font_size(cr, 12);
     cairo_move_to(cr, cell.x + cell_pad, cell.y + 14);
@@ -137,7 +136,7 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
     cairo_stroke(cr);
     const double mid = panel.y + panel.height / 2;
     const double half = panel.height / 2 - clip_inset;
-    const int peak = rec.stream != nullptr ? peak_magnitude(*rec.stream) : 0;
+    const int peak = rec.served ? peak_magnitude(rec.stream()) : 0;
     const double level = scale.own_peak && peak > 0 ? peak : full_scale;
     const double y_scale = half / level;
     // The zero line, and the clip level at +-127 wherever it is in view.
@@ -159,14 +158,14 @@ void draw_cell(cairo_t* cr, const record& rec, const box& cell, const scales& sc
     }
     draw_time_axis(cr, panel.x, panel.y + panel.height, panel.width, scale.ms);
 
-    if (rec.stream == nullptr) {
+    if (!rec.served) {
         set_grey(cr, 0.4);
         cairo_set_font_size(cr, 12);
         cairo_move_to(cr, panel.x + 8, panel.y + 18);
         cairo_show_text(cr, "no record");
         return;
     }
-    draw_samples(cr, *rec.stream, panel, y_scale, scale.ms);
+    draw_samples(cr, rec.stream(), panel, y_scale, scale.ms);
 }
 
 }  // namespace
@@ -179,7 +178,7 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
     scales scale{0, own_peak};
     for (const gallery_set& set : sets) {
         for (const record& rec : set.records) {
-            if (rec.stream != nullptr) scale.ms = std::max(scale.ms, duration_ms(*rec.stream));
+            if (rec.served) scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
         }
     }
     if (scale.ms <= 0) scale.ms = 1;

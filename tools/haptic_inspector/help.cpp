@@ -16,8 +16,10 @@ constexpr char program[] = "haptic_inspector";
 
 constexpr char program_description[] =
         R"(Shows the waveforms a haptic effect library serves, through the one function
-the vibrator service calls: the library is loaded with dlopen and entered
-through "get_effect_stream".
+the vibrator service calls: haptic_loader loads the library with dlopen, in a
+process of its own with a time limit, enters it through "get_effect_stream"
+and copies each record out at once. An aarch64 library is loaded by the
+aarch64 loader under qemu-aarch64.
 )";
 
 constexpr char program_notes[] =
@@ -25,13 +27,16 @@ constexpr char program_notes[] =
 a value that starts with "--" must be given as --option=--value. "--" ends
 the options. Only --profile takes an empty value.
 
-The profile (--profile P) is set in this process's property store before the
-library is asked; without it the property is unset, and the library's default
-applies. The set is named by comparing what the library serves with what it
-serves for each set's name as the profile; "unnamed" when that cannot tell.
+The profile (--profile P) is set in the loading process's property store
+before the library is asked; without it the property is unset, and the
+library's default applies. The set is named by comparing what the library
+serves with what it serves for each set's name as the profile; "unnamed" when
+that cannot tell, "unknown" when the library fails under another set's name.
 
-exit status: 0 done, 1 no record for the number, 2 usage error, 3 library
-cannot be loaded or lacks get_effect_stream, 4 output cannot be written.
+exit status: 0 done, 1 no record for the number, 2 usage error, 3 the library
+cannot be loaded or misbehaves (it crashes, hangs, exits, writes output, or
+serves a record outside its memory, one that changes or one at 0 Hz), 4 output
+cannot be written.
 )";
 
 // words laid out in lines of at most help_width, the first after lead, the others indented

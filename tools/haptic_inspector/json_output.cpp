@@ -41,10 +41,10 @@ nlohmann::ordered_json record_json(const record& rec, const served_set& current,
             {"family", family_name(rec.number)},
             {"id", family_id(rec.number)},
             {"name", platform_name(rec.number)},
-            {"served", rec.stream != nullptr},
+            {"served", rec.served},
     };
-    if (rec.stream == nullptr) return out;
-    const effect_stream& stream = *rec.stream;
+    if (!rec.served) return out;
+    const effect_stream stream = rec.stream();
     const spectrum freq = spectrum_of(stream);
     const sharing shares = sharing_of(rec, current, others);
     out["record_id"] = stream.id;

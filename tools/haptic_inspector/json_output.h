@@ -8,7 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "library.h"
 #include "served_sets.h"
 
 namespace inspector {

@@ -14,17 +14,21 @@
 
 namespace inspector {
 
-int run_list(const effect_library& library, const options& opts) {
-    std::vector<served_set> every_set;
-    const served_set set = serve_profile(library, opts.profile, &every_set);
-    const std::vector<const served_set*> others = other_sets(set, every_set);
+int run_list(const options& opts) {
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, false, {}, opts.timeout_seconds}, &served, &error)) {
+        return fail(exit_library, error);
+    }
+    const served_set& set = served.shown[0];
+    const std::vector<const served_set*> others = other_sets(set, served.every_set);
 
     if (opts.format && *opts.format == "json") {
         nlohmann::ordered_json records = nlohmann::ordered_json::array();
         for (const record& rec : set.records) {
             records.push_back(record_json(rec, set, others, list_parts));
         }
-        fputs(json_text({{"library", library.path()},
+        fputs(json_text({{"library", served.library},
                          {"profile", profile_json(opts.profile)},
                          {"set", set_json(set)},
                          {"records", records}})
@@ -35,7 +39,7 @@ int run_list(const effect_library& library, const options& opts) {
 
     const int columns = terminal_columns();
     fputs(fact_line("set", set.description, columns).c_str(), stdout);
-    fputs(fact_line("library", printable(library.path()), columns).c_str(), stdout);
+    fputs(fact_line("library", printable(served.library), columns).c_str(), stdout);
     // The family shows in the number: primitives are written 0x8000 and up. "shares": other
     // records that return this very array; "equals": others whose array holds equal samples.
     const std::vector<table_column> layout = {
@@ -46,12 +50,12 @@ int run_list(const effect_library& library, const options& opts) {
     std::vector<std::vector<std::string>> rows;
     for (const record& rec : set.records) {
         std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
-        if (rec.stream == nullptr) {
+        if (!rec.served) {
             row.push_back("no record");
             rows.push_back(row);
             continue;
         }
-        const effect_stream& stream = *rec.stream;
+        const effect_stream stream = rec.stream();
         char ms[32], figure[32];
         snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
         snprintf(figure, sizeof(figure), "%.1f", rms(stream));

@@ -26,20 +26,19 @@ bool is_plot_file(const std::string& path) {
     return ends_with(path, ".png") || ends_with(path, ".svg");
 }
 
-int run_plot(const effect_library& library, const options& opts) {
+int run_plot(const options& opts) {
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
+        return fail(exit_library, error);
+    }
     std::vector<gallery_set> sets;
-    std::vector<served_set> every_set;
-    if (opts.all) {
-        every_set = serve_every_set(library);
-        for (const served_set& set : every_set)
-            sets.push_back({"set " + set.description, set.records});
-    } else {
-        const served_set set = serve_profile(library, opts.profile, &every_set);
+    for (const served_set& set : served.shown) {
         sets.push_back({"set " + set.description, set.records});
     }
     const std::string& path = *opts.image;
     const int height = gallery_set_height * static_cast<int>(sets.size());
-    std::string error;
     const bool own_peak = opts.scale == "peak";
     if (!write_image(
                 path, gallery_width, height, [&](cairo_t* cr) { draw_gallery(cr, sets, own_peak); },

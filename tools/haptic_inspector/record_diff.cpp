@@ -5,30 +5,25 @@
 #include <algorithm>
 
 #include "records.h"
+#include "sharing.h"
 
 namespace inspector {
 
 namespace {
 
-std::vector<std::string> sharing_of(const copied_library& lib, size_t set, size_t index) {
-    std::vector<std::string> others;
-    const copied_record& rec = lib.sets[set].records[index];
-    if (!rec.present) return others;
-    // This set first, then the others in their order, as list and show give them.
-    std::vector<size_t> order = {set};
-    for (size_t s = 0; s < lib.sets.size(); ++s) {
-        if (s != set) order.push_back(s);
+// The other compared records that return the same array: this set's first, then the others'
+// in their order, as list and show give them.
+std::vector<std::string> shared_with(const diff_side& side, size_t set, size_t index) {
+    std::vector<const served_set*> others;
+    for (size_t s = 0; s < side.sets.size(); ++s) {
+        if (s != set) others.push_back(&side.sets[s]);
     }
-    for (size_t s : order) {
-        const std::vector<copied_record>& records = lib.sets[s].records;
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (!records[i].present || records[i].array != rec.array) continue;
-            if (s == set && i == index) continue;
-            const std::string number = format_number(records[i].number);
-            others.push_back(s == set ? number : lib.sets[s].name + ":" + number);
-        }
+    std::vector<std::string> names;
+    for (const reference& ref :
+         sharing_of(side.sets[set].records[index], side.sets[set], others).same_array) {
+        names.push_back((ref.set.empty() ? "" : ref.set + ":") + format_number(ref.number));
     }
-    return others;
+    return names;
 }
 
 bool same_place(const lobe& a, const lobe& b) {
@@ -112,23 +107,22 @@ std::vector<lobe_change> compare_lobes(const std::vector<lobe>& a, const std::ve
     return changes;
 }
 
-record_diff compare_record(const copied_library& a, const copied_library& b, size_t set,
-                           size_t index) {
-    const copied_record& ra = a.sets[set].records[index];
-    const copied_record& rb = b.sets[set].records[index];
+record_diff compare_record(const diff_side& a, const diff_side& b, size_t set, size_t index) {
+    const record& ra = a.sets[set].records[index];
+    const record& rb = b.sets[set].records[index];
     record_diff d;
-    d.set = a.sets[set].name;
+    d.set = a.sets[set].asked;
     d.set_index = set;
     d.record_index = index;
     d.number = ra.number;
-    d.in_a = ra.present;
-    d.in_b = rb.present;
+    d.in_a = ra.served;
+    d.in_b = rb.served;
     d.count_a = static_cast<uint32_t>(ra.samples.size());
     d.count_b = static_cast<uint32_t>(rb.samples.size());
     if (!d.in_a || !d.in_b) return d;
 
-    d.id_a = ra.id;
-    d.id_b = rb.id;
+    d.id_a = ra.record_id;
+    d.id_b = rb.record_id;
     d.rate_a = ra.rate_hz;
     d.rate_b = rb.rate_hz;
     const size_t common = std::min(ra.samples.size(), rb.samples.size());
@@ -159,8 +153,8 @@ record_diff compare_record(const copied_library& a, const copied_library& b, siz
     d.rms_a = rms(sa);
     d.rms_b = rms(sb);
     d.lobes = compare_lobes(lobes_of(sa), lobes_of(sb));
-    d.shared_a = sharing_of(a, set, index);
-    d.shared_b = sharing_of(b, set, index);
+    d.shared_a = shared_with(a, set, index);
+    d.shared_b = shared_with(b, set, index);
     return d;
 }
 

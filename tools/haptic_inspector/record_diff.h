@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "samples.h"
-#include "served_records.h"
+#include "served_sets.h"
 
 namespace inspector {
 
@@ -20,6 +20,13 @@ struct lobe_change {
     enum kind { removed, added, moved, changed } what;
     std::string a;  // describe() of A's lobe, empty for added
     std::string b;  // of B's, empty for removed
+};
+
+// One side of a diff: what a library served in the sets compared, each set's asked field
+// holding the label it is printed with (the set name asked for with --all, else its name).
+struct diff_side {
+    std::string path;
+    std::vector<served_set> sets;
 };
 
 struct record_diff {
@@ -49,8 +56,7 @@ struct record_diff {
 
 // Compares record index of set index in a and b, which hold the same sets and numbers in
 // the same order. Sharing is looked for among all the sets given.
-record_diff compare_record(const copied_library& a, const copied_library& b, size_t set,
-                           size_t index);
+record_diff compare_record(const diff_side& a, const diff_side& b, size_t set, size_t index);
 
 // The lobe changes between two records' lobes, in the order of the samples.
 std::vector<lobe_change> compare_lobes(const std::vector<lobe>& a, const std::vector<lobe>& b);

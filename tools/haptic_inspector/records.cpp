@@ -58,10 +58,4 @@ std::string file_stem(uint32_t number) {
     return stem;
 }
 
-std::vector<record> fetch_set(const effect_library& library) {
-    std::vector<record> records;
-    for (uint32_t number : record_numbers()) records.push_back({number, library.get(number)});
-    return records;
-}
-
 }  // namespace inspector

@@ -1,5 +1,5 @@
-// The fifteen numbers a set answers, their platform names, and what the library returns
-// for them.
+// The fifteen numbers a set answers, their platform names, and the record the library returns
+// for a number.
 #pragma once
 
 #include <stdint.h>
@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "effect_stream.h"
-#include "library.h"
 
 namespace inspector {
 
@@ -28,12 +27,27 @@ std::string format_number(uint32_t number);
 // "effect_1_double_click": for file names.
 std::string file_stem(uint32_t number);
 
+// A record as the library served it, copied by the loader as soon as the call returned: the
+// number asked, the record's fields and samples, and where the record and its array lie in the
+// library, so that records that return one array can still be told apart from records that
+// only hold equal samples.
 struct record {
-    uint32_t number;
-    const effect_stream* stream;  // null when the library has none
-};
+    uint32_t number = 0;  // the number asked
+    bool served = false;  // false when the library returned null; the rest is then unset
+    uint32_t record_id = 0;
+    uint32_t rate_hz = 0;
+    uint32_t padding = 0;  // bytes 12-15, zero in a well-formed record
+    std::vector<int8_t> samples;
+    // Offsets from the library's load address: the same in every process that loads the file,
+    // and equal for records that return one record or one array.
+    uint64_t address = 0;
+    uint64_t array = 0;
+    // Whether some byte of the record, or of its samples, lies in memory that stays writable.
+    bool record_writable = false, samples_writable = false;
 
-// What the library returns for the fifteen numbers under the profile now in force.
-std::vector<record> fetch_set(const effect_library& library);
+    uint32_t sample_count() const { return static_cast<uint32_t>(samples.size()); }
+    // A view for the figures in samples.h and spectrum.h; valid while this record is.
+    effect_stream stream() const { return {record_id, sample_count(), rate_hz, samples.data()}; }
+};
 
 }  // namespace inspector

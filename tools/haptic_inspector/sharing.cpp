@@ -1,24 +1,17 @@
 #include "sharing.h"
 
-#include <string.h>
-
 namespace inspector {
 
 namespace {
 
-bool equal_samples(const effect_stream& a, const effect_stream& b) {
-    return a.sample_count == b.sample_count &&
-           memcmp(a.samples, b.samples, a.sample_count * sizeof(a.samples[0])) == 0;
-}
-
 void add_matches(const record& rec, const std::vector<record>& records, const std::string& set,
                  sharing* found) {
     for (const record& other : records) {
-        if (other.stream == nullptr) continue;
+        if (!other.served) continue;
         if (set.empty() && other.number == rec.number) continue;
-        if (other.stream->samples == rec.stream->samples) {
+        if (other.array == rec.array) {
             found->same_array.push_back({set, other.number});
-        } else if (equal_samples(*other.stream, *rec.stream)) {
+        } else if (other.samples == rec.samples) {
             found->same_samples.push_back({set, other.number});
         }
     }
@@ -29,7 +22,7 @@ void add_matches(const record& rec, const std::vector<record>& records, const st
 sharing sharing_of(const record& rec, const served_set& current,
                    const std::vector<const served_set*>& others) {
     sharing found;
-    if (rec.stream == nullptr) return found;
+    if (!rec.served) return found;
     add_matches(rec, current.records, "", &found);
     for (const served_set* other : others) add_matches(rec, other->records, other->asked, &found);
     return found;

@@ -1,5 +1,5 @@
 // Where else a record's samples are served: the same array, or another array holding the same
-// samples, in this set or in another.
+// samples, in this set or in another. list, show, export and diff all take sharing from here.
 #pragma once
 
 #include <stdint.h>
@@ -12,7 +12,7 @@
 namespace inspector {
 
 struct reference {
-    std::string set;  // empty for the set the record belongs to
+    std::string set;  // empty for the set the record belongs to; else the name it was asked by
     uint32_t number;
 };
 
@@ -22,7 +22,8 @@ struct sharing {
 };
 
 // rec is listed in current under its own number (a record asked for as 0x18003 is compared as
-// 0x8003); references to it there are left out.
+// 0x8003); references to it there are left out. Arrays are told by their address in the
+// library, so all the sets must come from one run of the loader (or one snapshot).
 sharing sharing_of(const record& rec, const served_set& current,
                    const std::vector<const served_set*>& others);
 

@@ -7,7 +7,6 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
-#include "profiles.h"
 #include "records.h"
 #include "samples.h"
 #include "served_sets.h"
@@ -48,7 +47,7 @@ std::string heading(const std::string& text, int columns) {
 std::string read_as(const served_set& set, const record& listed_as, uint32_t number) {
     if (listed_as.number == number) return "";
     for (const record& rec : set.records) {
-        if (rec.number == listed_as.number && rec.stream == listed_as.stream) {
+        if (rec.number == listed_as.number && rec.served && rec.address == listed_as.address) {
             return ", read as " + format_number(listed_as.number);
         }
     }
@@ -57,24 +56,28 @@ std::string read_as(const served_set& set, const record& listed_as, uint32_t num
 
 }  // namespace
 
-int run_show(const effect_library& library, const options& opts) {
+int run_show(const options& opts) {
     const uint32_t number = *opts.number;
     const std::string& number_text = opts.operands[0];  // echoed in messages as written
-    // The record is taken under the profile before the sets are asked for.
-    apply_profile(opts.profile);
-    const effect_stream* stream = library.get(number);
-    std::vector<served_set> every_set;
-    const served_set set = serve_profile(library, opts.profile, &every_set);
-    const std::vector<const served_set*> others = other_sets(set, every_set);
+    // The record is asked for under the profile before the sets are.
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, false, {number}, opts.timeout_seconds}, &served,
+               &error)) {
+        return fail(exit_library, error);
+    }
+    const served_set& set = served.shown[0];
+    const std::vector<const served_set*> others = other_sets(set, served.every_set);
+    record listed_as = served.asked[0];
     const bool json = opts.format && *opts.format == "json";
-    const nlohmann::ordered_json head = {{"library", library.path()},
+    const nlohmann::ordered_json head = {{"library", served.library},
                                          {"profile", profile_json(opts.profile)},
                                          {"set", set_json(set)}};
-    if (stream == nullptr) {
+    if (!listed_as.served) {
         // JSON readers get list's object for a number without a record; the status says it too.
         if (json) {
             nlohmann::ordered_json out = head;
-            out.update(record_json({number, nullptr}, set, others, list_parts));
+            out.update(record_json(listed_as, set, others, list_parts));
             fputs(json_text(out).c_str(), stdout);
         }
         const std::string canonical = format_number(number);
@@ -84,8 +87,9 @@ int run_show(const effect_library& library, const options& opts) {
                             " in the set " + set.description);
     }
     // 0x18003 answers as 0x8003 does: compare under the number the set lists it by.
-    const record listed_as{is_primitive(number) ? primitive_flag | family_id(number) : number,
-                           stream};
+    listed_as.number = is_primitive(number) ? primitive_flag | family_id(number) : number;
+    const effect_stream view = listed_as.stream();
+    const effect_stream* stream = &view;
 
     if (json) {
         nlohmann::ordered_json out = head;
@@ -116,7 +120,11 @@ int run_show(const effect_library& library, const options& opts) {
     fact("peak", std::to_string(peak_magnitude(*stream)));
     snprintf(text, sizeof(text), "%.1f", rms(*stream));
     fact("rms", text);
-    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz" : "- (no varying samples)");
+    fact("dominant", freq.dominant_hz ? dominant_text(*stream) + " Hz"
+                     : freq.unaffordable_points != 0
+                             ? "- (no memory for a transform of " +
+                                       std::to_string(freq.unaffordable_points) + " points)"
+                             : "- (no varying samples)");
     fact("same array", references_text(shares.same_array));
     fact("same samples", references_text(shares.same_samples));
     fputs(facts.c_str(), stdout);

@@ -18,24 +18,52 @@ constexpr size_t min_points = 8192;
 constexpr double floor_db = -120;
 constexpr double band_tops[] = {250, 500, 1000, 2000, 4000, 8000, 16000};
 
-std::vector<double> magnitudes(const effect_stream& stream, size_t points) {
+// The transform's magnitudes, in a buffer of FFTW's: a long record's transform is large, and
+// when its memory cannot be had the buffer is empty, not a failed allocation that ends the
+// program.
+class magnitudes {
+  public:
+    magnitudes(const effect_stream& stream, size_t points);
+    ~magnitudes() { fftw_free(data_); }
+    magnitudes(const magnitudes&) = delete;
+    magnitudes& operator=(const magnitudes&) = delete;
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    const double* begin() const { return data_; }
+    const double* end() const { return data_ + size_; }
+    double operator[](size_t k) const { return data_[k]; }
+
+  private:
+    double* data_ = nullptr;
+    size_t size_ = 0;
+};
+
+magnitudes::magnitudes(const effect_stream& stream, size_t points) {
     double mean = 0;
     for (uint32_t i = 0; i < stream.sample_count; ++i) mean += stream.samples[i];
     mean /= stream.sample_count;
     double* in = fftw_alloc_real(points);
     fftw_complex* out = fftw_alloc_complex(points / 2 + 1);
-    fftw_plan plan = fftw_plan_dft_r2c_1d(static_cast<int>(points), in, out, FFTW_ESTIMATE);
-    std::fill(in, in + points, 0.0);
-    for (uint32_t i = 0; i < stream.sample_count; ++i) in[i] = stream.samples[i] - mean;
-    fftw_execute(plan);
-    std::vector<double> result(points / 2 + 1);
-    for (size_t k = 0; k < result.size(); ++k) result[k] = hypot(out[k][0], out[k][1]);
-    fftw_destroy_plan(plan);
-    fftw_free(in);
+    fftw_plan plan =
+            in != nullptr && out != nullptr
+                    ? fftw_plan_dft_r2c_1d(static_cast<int>(points), in, out, FFTW_ESTIMATE)
+                    : nullptr;
+    if (plan != nullptr) {
+        std::fill(in, in + points, 0.0);
+        for (uint32_t i = 0; i < stream.sample_count; ++i) in[i] = stream.samples[i] - mean;
+        fftw_execute(plan);
+        fftw_destroy_plan(plan);
+        // The input is spent: it holds the magnitudes now.
+        size_ = points / 2 + 1;
+        for (size_t k = 0; k < size_; ++k) in[k] = hypot(out[k][0], out[k][1]);
+        data_ = in;
+    } else {
+        fftw_free(in);
+    }
     fftw_free(out);
     // FFTW keeps planner state for the process's life; leak checkers should not see it.
     fftw_cleanup();
-    return result;
 }
 
 }  // namespace
@@ -45,7 +73,11 @@ spectrum spectrum_of(const effect_stream& stream, size_t band_count) {
     if (stream.sample_count < 2 || stream.rate_hz == 0) return result;
     size_t points = min_points;
     while (points < 4 * static_cast<size_t>(stream.sample_count)) points *= 2;
-    const std::vector<double> magnitude = magnitudes(stream, points);
+    const magnitudes magnitude(stream, points);
+    if (magnitude.empty()) {
+        result.unaffordable_points = points;
+        return result;
+    }
     const size_t strongest =
             std::max_element(magnitude.begin(), magnitude.end()) - magnitude.begin();
     // Equal samples leave nothing but rounding noise once the mean is taken away.

@@ -19,6 +19,9 @@ struct band {
 struct spectrum {
     std::optional<double> dominant_hz;  // none for a record with no varying samples
     std::vector<band> bands;            // equal bands from 0 Hz up to about 3x the dominant
+    // The transform's points when there was no memory for them (a very long record); the
+    // spectrum is then empty.
+    size_t unaffordable_points = 0;
 };
 
 // The magnitude spectrum of the samples less their mean (a constant offset is no vibration),

@@ -1,0 +1,204 @@
+// Libraries that misbehave (tests/inspector/fixtures/faulty_library.cpp), met by every command:
+// one line on stderr that names the library, what it did, the number and the profile being
+// asked; status 3; nothing on stdout. None may crash the inspector, hang it or pass for success.
+// The faults only check can see (writable records, unstable pointers, a missing primitive, a
+// wrong id, an empty record) are check's tests.
+#include <gtest/gtest.h>
+
+#include "inspector_faults.h"
+#include "inspector_run.h"
+
+namespace {
+
+constexpr int library_error = 3;
+
+const std::string& fixture(const std::string& fault) {
+    return fault_libraries.at(fault);
+}
+
+// Each command that reads a library, on library (for diff, on either side of a good one).
+std::vector<std::vector<std::string>> commands_on(const std::string& library,
+                                                  const std::string& dir,
+                                                  const std::vector<std::string>& extra) {
+    const std::string good = fixture("none");
+    std::vector<std::vector<std::string>> commands = {
+            {"list", "--format", "json", "--library", library},
+            {"show", "1", "--library", library},
+            {"export", "--format", "csv", "--out", dir + "/csv", "--library", library},
+            {"plot", "--out", dir + "/gallery.png", "--library", library},
+            {"diff", library, good},
+            {"diff", good, library},
+    };
+    for (std::vector<std::string>& args : commands)
+        args.insert(args.end(), extra.begin(), extra.end());
+    return commands;
+}
+
+const std::string unset = " with the profile unset";
+
+struct fault_row {
+    const char* fault;
+    std::string what;  // the message after "library PATH "
+    std::vector<std::string> extra = {};
+};
+
+// Names the case by its fault in test lists, not by its bytes.
+void PrintTo(const fault_row& row, std::ostream* out) {
+    *out << row.fault;
+}
+
+class every_command : public testing::TestWithParam<fault_row> {};
+
+TEST_P(every_command, refuses_the_library) {
+    const fault_row& r = GetParam();
+    scratch_folder dir;
+    const std::string& library = fixture(r.fault);
+    for (const std::vector<std::string>& args : commands_on(library, dir.path(), r.extra)) {
+        expect_refused({args, library_error, "library " + library + " " + r.what});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+        faults, every_command,
+        testing::Values(
+                fault_row{"crash_call",
+                          "crashed with SIGSEGV (Segmentation fault) when asked for 0x8003 (spin)" +
+                                  unset},
+                fault_row{"crash_constructor",
+                          "crashed with SIGSEGV (Segmentation fault) while loading"},
+                fault_row{"abort_call",
+                          "crashed with SIGABRT (Aborted) when asked for 0x8003 (spin)" + unset},
+                fault_row{"exit_call", "exited with status 0 when asked for 0x8003 (spin)" + unset},
+                fault_row{"hang_call",
+                          "did not answer within 0.5 s when asked for 0x8003 (spin)" + unset +
+                                  " (--timeout SECONDS sets the limit)",
+                          {"--timeout", "0.5"}},
+                fault_row{"print_call",
+                          "wrote 11 bytes to standard output (\"spin asked\\x0a\") when asked for "
+                          "0x8003 "
+                          "(spin)" +
+                                  unset},
+                fault_row{"flood_call",
+                          "wrote more than 1 MiB of output when asked for 0x8003 (spin)" + unset},
+                fault_row{"null_samples",
+                          "returned a record of 8 samples with a null samples pointer when asked "
+                          "for 0x8003 "
+                          "(spin)" +
+                                  unset},
+                fault_row{"unmapped_samples",
+                          "returned a record whose 8 samples at 0x1000 run outside its own memory "
+                          "when asked "
+                          "for 0x8003 (spin)" +
+                                  unset},
+                fault_row{"huge_count",
+                          "returned a record whose 4294967295 samples at ... run outside its own "
+                          "memory when "
+                          "asked for 0x8003 (spin)" +
+                                  unset},
+                fault_row{"count_past_array",
+                          "returned a record whose 100000 samples at ... run outside its own "
+                          "memory when "
+                          "asked for 0x8003 (spin)" +
+                                  unset},
+                fault_row{"too_many_samples",
+                          "returned a record of 16777217 samples (the inspector reads at most "
+                          "16777216) when "
+                          "asked for 0x8003 (spin)" +
+                                  unset},
+                fault_row{"heap_record",
+                          "returned a record at ... outside its own memory when asked for 0x8003 "
+                          "(spin)" +
+                                  unset},
+                fault_row{"refilled_record",
+                          "changed what it had served: 0x8000 (no-op) with the profile unset and "
+                          "0x8001 "
+                          "(click) with the profile unset came back at one address with different "
+                          "contents "
+                          "(records must not change)"},
+                fault_row{"data_symbol",
+                          "exports get_effect_stream, but not as a function: a data object"},
+                fault_row{"zero_rate",
+                          "serves a record at a rate of 0 Hz for 0x8003 (spin)" + unset}),
+        [](const testing::TestParamInfo<fault_row>& info) { return info.param.fault; });
+
+// With --all, and with a profile, the message names the profile that was being asked.
+TEST(faults, the_message_names_the_profile_asked) {
+    scratch_folder dir;
+    const std::string crash = fixture("crash_call");
+    const std::string under_fallback =
+            "library " + crash +
+            " crashed with SIGSEGV (Segmentation fault) when asked for 0x8003 (spin) under "
+            "profile \"fallback\"";
+    const std::string good = fixture("none");
+    const bad_case cases[] = {
+            {{"export", "--all", "--format", "wav", "--out", dir.path(), "--library", crash},
+             library_error,
+             under_fallback},
+            {{"plot", "--all", "--out", dir.path() + "/all.svg", "--library", crash},
+             library_error,
+             under_fallback},
+            {{"diff", "--all", good, crash}, library_error, under_fallback},
+            // 0x18003 is asked first and answers; 0x8003 crashes among the fifteen after it.
+            {{"show", "0x18003", "--profile", "crisp", "--library", crash},
+             library_error,
+             "library " + crash +
+                     " crashed with SIGSEGV (Segmentation fault) when asked for 0x8003 (spin) "
+                     "under profile \"crisp\""},
+    };
+    for (const bad_case& c : cases) expect_refused(c);
+}
+
+// A library that crashes only under another profile than the one asked: the commands that
+// need that profile fail; the others show what they asked for, with the set "unknown" and why.
+TEST(faults, a_crash_under_another_profile_leaves_the_set_unknown) {
+    const std::string library = fixture("crash_under_gentle");
+    const std::string crashed =
+            "the library crashed with SIGSEGV (Segmentation fault) when asked "
+            "for 0x8000 (no-op) under profile \"gentle\"";
+    const run_result show = run_inspector({"show", "1", "--profile", "crisp", "--no-plot",
+                                           "--no-spectrum", "--no-lobes", "--library", library},
+                                          "200");
+    EXPECT_EQ(show.status, 0) << show.err;
+    EXPECT_EQ(show.err, "");
+    const std::vector<std::string> lines = lines_of(show.out);
+    ASSERT_GE(lines.size(), 5u) << show.out;
+    EXPECT_EQ(lines[4],
+              "set:          unknown (profile \"crisp\"; the set names could not be "
+              "asked: " +
+                      crashed + ")");
+    EXPECT_EQ(lines[5], "samples:      8");
+
+    const run_result list = run_inspector({"list", "--format", "json", "--library", library});
+    EXPECT_EQ(list.status, 0) << list.err;
+    const std::map<std::string, std::string> json = read_json(list.out);
+    EXPECT_EQ(json.at("set.name"), "null");
+    EXPECT_EQ(
+            json.at("set.description"),
+            "\"unknown (profile unset; the set names could not be asked: " +
+                    std::string(crashed).replace(crashed.find("\"gentle\""), 8, "\\\"gentle\\\"") +
+                    ")\"");
+    EXPECT_EQ(json.at("records#"), "15");
+
+    expect_refused({{"list", "--profile", "gentle", "--library", library},
+                    library_error,
+                    "library " + library +
+                            " crashed with SIGSEGV (Segmentation fault) when asked for 0x8000 "
+                            "(no-op) under profile \"gentle\""});
+}
+
+// A record long enough that the memory for its transform cannot be had: show says so where the
+// dominant frequency would be, rather than failing on FFTW's null buffer.
+TEST(faults, a_transform_without_memory_is_left_out) {
+    if (inspector_instrumented()) GTEST_SKIP() << "instrumented runs reserve address space";
+    // 2^23 samples need a transform of 2^25 points, 256 MiB for the input alone.
+    const run_result run = run_inspector(
+            {"show", "0x8003", "--no-plot", "--no-lobes", "--library", fixture("long_record")},
+            std::nullopt, size_t{200} << 20);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_GE(lines.size(), 12u) << run.out;
+    EXPECT_EQ(lines[11], "dominant:     - (no memory for a transform of 33554432 points)");
+    EXPECT_EQ(lines.size(), 14u) << "no spectrum heading and bands: " << run.out;
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+// Which loader program loads a library: the host's own, or for an aarch64 library on another
+// machine the aarch64 loader run under qemu-aarch64, as the arm64 builds run their tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace inspector {
+
+// The words to start the loader with: the emulator's command, if any, then the loader.
+struct loader_command {
+    std::vector<std::string> words;
+    std::string loader;  // the loader program, for messages
+};
+
+// Reads the library's ELF header to choose. A file that cannot be read as an ELF header goes
+// to the host loader, whose dlopen says why it cannot be loaded. False, with one line that
+// names the command that provides what is missing, when no loader can load it here.
+bool choose_loader(const std::string& library, loader_command* command, std::string* error);
+
+}  // namespace inspector
