@@ -16,15 +16,6 @@
 
 namespace {
 
-const char* const set_names[] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
-
-// The records a profile value selects, in the order they are listed.
-std::vector<const effect_stream*> set_under(const std::string& profile) {
-    std::vector<const effect_stream*> records;
-    for (uint32_t number : listed_numbers()) records.push_back(record_under(profile, number));
-    return records;
-}
-
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
@@ -42,46 +33,19 @@ std::string family_of(uint32_t number) {
     return number & 0x8000 ? "primitive" : "effect";
 }
 
-// The references the inspector must give for record i of the set that value selects: other
-// numbers of this set first, then the other sets in their order, each as (set, number).
+// The references of record i of set, each as (set, number), as the library's own pointers and
+// samples give them.
 void expect_references(const std::map<std::string, std::string>& json, const std::string& at,
                        const std::string& set, size_t i) {
-    const std::vector<const effect_stream*> current = set_under(set == "fallback" ? "x" : set);
-    const effect_stream* rec = current[i];
-    std::vector<std::pair<std::string, uint32_t>> same_array, same_samples;
-    for (const char* name : set_names) {
-        const std::vector<const effect_stream*> other = set_under(name);
-        if (name != set && other == current) continue;  // the same set under another name
-        if (name != set && name == std::string("fallback") && set == "fallback") continue;
-        for (size_t j = 0; j < other.size(); ++j) {
-            if (name == set && j == i) continue;
-            if (other[j]->samples == rec->samples) {
-                same_array.push_back({name, listed_numbers()[j]});
-            } else if (other[j]->sample_count == rec->sample_count &&
-                       memcmp(other[j]->samples, rec->samples, rec->sample_count) == 0) {
-                same_samples.push_back({name, listed_numbers()[j]});
-            }
-        }
-    }
-    // This set's own references come first.
-    auto in_order = [&](const std::vector<std::pair<std::string, uint32_t>>& refs) {
-        std::vector<std::pair<std::string, uint32_t>> ordered;
-        for (const auto& ref : refs) {
-            if (ref.first == set) ordered.push_back(ref);
-        }
-        for (const auto& ref : refs) {
-            if (ref.first != set) ordered.push_back(ref);
-        }
-        return ordered;
-    };
-    for (const auto& [key, refs] : {std::pair{"same_array_as", in_order(same_array)},
-                                    std::pair{"same_samples_as", in_order(same_samples)}}) {
-        const std::string list = at + "." + key;
-        ASSERT_EQ(json.at(list + "#"), std::to_string(refs.size())) << list;
-        for (size_t r = 0; r < refs.size(); ++r) {
-            const std::string item = list + "." + std::to_string(r);
-            EXPECT_EQ(json.at(item + ".set"), quoted(refs[r].first)) << item;
-            EXPECT_EQ(json.at(item + ".number"), std::to_string(refs[r].second)) << item;
+    const references refs = references_of(set, i);
+    for (const auto& [key, list] : {std::pair{"same_array_as", refs.same_array},
+                                    std::pair{"same_samples_as", refs.same_samples}}) {
+        const std::string prefix = at + "." + key;
+        ASSERT_EQ(json.at(prefix + "#"), std::to_string(list.size())) << prefix;
+        for (size_t r = 0; r < list.size(); ++r) {
+            const std::string item = prefix + "." + std::to_string(r);
+            EXPECT_EQ(json.at(item + ".set"), quoted(list[r].set)) << item;
+            EXPECT_EQ(json.at(item + ".number"), std::to_string(list[r].number)) << item;
         }
     }
 }
@@ -112,8 +76,7 @@ TEST(json, list_gives_every_record_as_the_library_serves_it) {
         EXPECT_EQ(json.at("set.name"), quoted(c.set));
         EXPECT_EQ(json.at("set.description"), quoted(c.description));
         ASSERT_EQ(json.at("records#"), "15");
-        const std::vector<const effect_stream*> records =
-                set_under(c.set == std::string("fallback") ? "x" : c.set);
+        const std::vector<const effect_stream*> records = set_under(c.set);
         for (size_t i = 0; i < 15; ++i) {
             const std::string at = "records." + std::to_string(i);
             SCOPED_TRACE(at);

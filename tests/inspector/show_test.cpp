@@ -50,25 +50,22 @@ size_t widest(const std::vector<std::string>& lines) {
     return width;
 }
 
+// The figures and the sharing come from what the library serves in this process, so that a
+// change of a shape changes what is expected with it.
 TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
     struct row {
         std::optional<std::string> profile;
         const char* number;
         const char* family;
         const char* name;
-        const char* samples;
         const char* set;
-        const char* same_array;
-        const char* same_samples;
+        const char* set_line;
     };
     const row cases[] = {
-            {std::nullopt, "0x8001", "primitive", "click", "393", "velkdef (profile unset)", "-",
-             "0,2,crisp:2"},
-            {"gentle", "0", "effect", "click", "35", "gentle (profile \"gentle\")", "-", "-"},
-            {"gentle", "5", "effect", "heavy click", "1549", "gentle (profile \"gentle\")",
-             "crisp:5", "-"},
-            {"bogus", "2", "effect", "tick", "208", "fallback (profile \"bogus\")", "0",
-             "0x8001,0x8007"},
+            {std::nullopt, "0x8001", "primitive", "click", "velkdef", "velkdef (profile unset)"},
+            {"gentle", "0", "effect", "click", "gentle", "gentle (profile \"gentle\")"},
+            {"gentle", "5", "effect", "heavy click", "gentle", "gentle (profile \"gentle\")"},
+            {"bogus", "2", "effect", "tick", "fallback", "fallback (profile \"bogus\")"},
     };
     const std::regex hz(R"(\d+ Hz)");
     for (const row& c : cases) {
@@ -78,8 +75,11 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
         const run_result run = run_inspector(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const uint32_t number = strtoul(c.number, nullptr, 0);
-        const effect_stream* stream = record_under(c.profile.value_or("velkcrisp"), number);
+        const size_t index = std::find(listed_numbers().begin(), listed_numbers().end(), number) -
+                             listed_numbers().begin();
+        const effect_stream* stream = set_under(c.set).at(index);
         ASSERT_NE(stream, nullptr);
+        const references refs = references_of(c.set, index);
         auto facts = facts_of(run);
         // Checked on known tones below; here it must be a frequency.
         EXPECT_TRUE(std::regex_match(facts["dominant"], hz)) << facts["dominant"];
@@ -88,15 +88,15 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
                 {"family", c.family},
                 {"name", c.name},
                 {"record id", std::to_string(stream->id)},
-                {"set", c.set},
-                {"samples", c.samples},
+                {"set", c.set_line},
+                {"samples", std::to_string(stream->sample_count)},
                 {"rate", "24000 Hz"},
                 {"duration", duration_text(*stream) + " ms"},
                 {"peak", std::to_string(peak_of(*stream))},
                 {"rms", rms_text(*stream)},
                 {"dominant", facts["dominant"]},
-                {"same array", c.same_array},
-                {"same samples", c.same_samples},
+                {"same array", references_text(refs.same_array, c.set)},
+                {"same samples", references_text(refs.same_samples, c.set)},
         };
         EXPECT_EQ(facts, want);
     }
@@ -110,10 +110,11 @@ TEST(show, number_above_bit_15_names_the_primitive_below_it) {
     EXPECT_EQ(facts.at("number"), "0x18003, read as 0x8003");
     EXPECT_EQ(facts.at("name"), "spin");
     EXPECT_EQ(facts.at("record id"), "3");
-    EXPECT_EQ(facts.at("samples"), "1237");
-    // Not with 0x8003, which is the same record, only with the crisp set's equal samples.
-    EXPECT_EQ(facts.at("same array"), "-");
-    EXPECT_EQ(facts.at("same samples"), "crisp:3");
+    EXPECT_EQ(facts.at("samples"), std::to_string(set_under("velkdef")[3]->sample_count));
+    // Shared as 0x8003's record is, which is not counted as sharing with itself.
+    const references refs = references_of("velkdef", 3);
+    EXPECT_EQ(facts.at("same array"), references_text(refs.same_array, "velkdef"));
+    EXPECT_EQ(facts.at("same samples"), references_text(refs.same_samples, "velkdef"));
 }
 
 // Every listed lobe must match the library's samples: the runs tile the array, neighbours
@@ -230,9 +231,9 @@ TEST(show, plot_explains_its_marks) {
             {{"show", "0", "--library", KNOWN_RECORDS_LIBRARY, "--scale", "peak"},
              "one sample a column; # from the zero line to the column's extremes, - all zero;"
              " scale -5..5, the record's peak"},
-            // 1237 samples in 194 columns.
-            {{"show", "0x8003"},
-             "6.4 samples a column; # from the zero line to the column's extremes, - all zero;"
+            // 960 samples in 194 columns.
+            {{"show", "4", "--library", KNOWN_RECORDS_LIBRARY},
+             "4.9 samples a column; # from the zero line to the column's extremes, - all zero;"
              " scale -127..127"},
     };
     for (const row& c : cases) {
@@ -247,7 +248,8 @@ TEST(show, plot_explains_its_marks) {
         EXPECT_EQ(axis[1], "      " + c.legend);
     }
     // Wrapped to the width, under the plot's first column.
-    const run_result narrow = run_inspector({"show", "0x8003"}, std::string("60"));
+    const run_result narrow =
+            run_inspector({"show", "4", "--library", KNOWN_RECORDS_LIBRARY}, std::string("60"));
     for (const std::string& line : lines_of(narrow.out)) EXPECT_LE(line.size(), 60u) << line;
 }
 
@@ -262,7 +264,9 @@ TEST(show, plot_fits_the_terminal_width) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.columns.value_or("(unset)"));
-        const run_result run = run_inspector({"show", "0x8003"}, c.columns);  // 1237 samples
+        const run_result run =
+                run_inspector({"show", "4", "--library", KNOWN_RECORDS_LIBRARY}, c.columns);  // 960
+
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(widest(plot_lines(run)), c.width);
     }
