@@ -161,9 +161,10 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              {},
              run_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
-then effects). Within a set the panels share one time axis in ms, so lengths
-compare. The image's extension chooses PNG or SVG. One set is 1240 x 500
-pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
+then effects). All panels share one time axis in ms, those of the five sets
+with --all too, so lengths compare. The image's extension chooses PNG or SVG.
+One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
+1240 x 2500.
 )",
              nullptr},
             {"diff",
