@@ -239,7 +239,9 @@ bool takes_option(const command_spec& command, const std::string& name) {
 
 std::vector<std::string> options_of(const command_spec& command) {
     std::vector<std::string> names;
-    for (const option_use& use : command.taken) names.push_back(use.name);
+    for (const option_use& use : command.taken) {
+        if (use.older_name_of == nullptr) names.push_back(use.name);
+    }
     for (const option_spec& option : option_table()) {
         if (option.has(every_command) && takes_option(command, option.name)) {
             names.push_back(option.name);

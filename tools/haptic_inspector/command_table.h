@@ -91,7 +91,8 @@ const option_spec* find_option(const std::string& name);
 const option_use* find_use(const command_spec& command, const std::string& name);
 // Whether command takes the option named name, listed or as an every_command option.
 bool takes_option(const command_spec& command, const std::string& name);
-// The options command takes, in its help's order: its own, then the every_command ones.
+// The options command takes, in its help's order: its own, then the every_command ones; an
+// older name is left out, as it stands for an option listed by its own name.
 std::vector<std::string> options_of(const command_spec& command);
 
 }  // namespace inspector

@@ -97,7 +97,6 @@ std::string synopsis(const command_spec& command) {
     for (const std::string& name : options_of(command)) {
         if (std::count(grouped.begin(), grouped.end(), name) != 0) continue;
         const option_use* use = find_use(command, name);
-        if (use != nullptr && use->older_name_of != nullptr) continue;
         if (use != nullptr && use->required) {
             required.push_back(synopsis_item(command, name));
             continue;
@@ -151,7 +150,6 @@ std::vector<std::pair<std::string, std::string>> entries_of(const command_spec& 
     for (const std::string& name : options_of(command)) {
         const option_spec& option = *find_option(name);
         const option_use* use = find_use(command, name);
-        if (use != nullptr && use->older_name_of != nullptr) continue;
         if (use != nullptr && !use->choices.empty()) {
             for (const choice_spec& choice : use->choices) {
                 if (choice.help != nullptr)
