@@ -149,7 +149,7 @@ fi
 
 echo "diff_waveforms: A is $kept, B build/host/$library" >&2
 plot_args=()
-[ -z "$plot" ] || plot_args=(--plot "$plot")
+[ -z "$plot" ] || plot_args=(--image "$plot")
 # The inspector names each side by its file; the comparison names them by what they are built
 # from. Any other line passes as it is.
 set +e

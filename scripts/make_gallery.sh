@@ -12,4 +12,4 @@ bash scripts/setup.sh
 } >&2
 
 mkdir -p docs
-exec build/host/tools/haptic_inspector/haptic_inspector plot --all --out docs/waveform_gallery.png
+exec build/host/tools/haptic_inspector/haptic_inspector plot --all --image docs/waveform_gallery.png

@@ -82,9 +82,9 @@ TEST(bad_input, outputs) {
             {{"export", "--format", "csv", "--out", file + "/sub"},
              output_error,
              "cannot make output folder " + file + "/sub: Not a directory"},
-            {{"export", "--format", "wav", "--out", dir.path() + "/missing/sub"},
+            {{"export", "--format", "wav", "--out", file + "/sub/folder"},
              output_error,
-             "cannot make output folder " + dir.path() + "/missing/sub: No such file or directory"},
+             "cannot make output folder " + file + "/sub/folder: Not a directory"},
             {{"plot", "--out", dir.path() + "/missing/gallery.png"},
              output_error,
              "cannot write " + dir.path() + "/missing/gallery.png: No such file or directory"},
@@ -110,7 +110,19 @@ TEST(bad_input, commands_options_and_formats) {
             {{"lsit"}, usage, "unknown command 'lsit'" + see_help},
             {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
             {{"list", "--all"}, usage, "unknown option --all for list" + see_help},
-            {{"--profile", "crisp", "list"}, usage, "unknown option --profile" + see_help},
+            // Before the command only the options of every command may stand; the others are
+            // explained, with the command they were meant for where it follows.
+            {{"--profile", "crisp", "list"},
+             usage,
+             "options go after the command (haptic_inspector list --profile ...)" + see_help},
+            {{"--profile=crisp", "--library", "x.so", "show", "1"},
+             usage,
+             "options go after the command (haptic_inspector show --profile ...)" + see_help},
+            {{"--no-plot"},
+             usage,
+             "options go after the command (haptic_inspector COMMAND --no-plot ...)" + see_help},
+            {{"--all", "list"}, usage, "unknown option --all for list" + see_help},
+            {{"--verbose", "list"}, usage, "unknown option --verbose" + see_help},
             {{"list", "extra"}, usage, "unexpected argument 'extra' for list" + see_help},
             {{"show", "1", "2"}, usage, "unexpected argument '2' for show" + see_help},
             {{"list", "--profile"}, usage, "option --profile needs a value" + see_help},
@@ -153,8 +165,13 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--format", "WAV", "--out", "x"}, usage, "unknown format 'WAV' ..."},
             {{"export", "--out", "x"}, usage, "export needs --format wav, csv or json" + see_help},
             {{"export", "--format", "csv"}, usage, "export needs --out" + see_help},
-            {{"plot"}, usage, "plot needs --out" + see_help},
-            {{"plot", "--out", "gallery.jpg"},
+            {{"plot"}, usage, "plot needs --image" + see_help},
+            // The older name of an option is that option.
+            {{"plot", "--out", "a.png", "--image", "b.png"},
+             usage,
+             "option --image is given twice, as --out and as --image" + see_help},
+            {{"plot", "--out", "gallery.gif"}, usage, "unknown image format for 'gallery.gif' ..."},
+            {{"plot", "--image", "gallery.jpg"},
              usage,
              "unknown image format for 'gallery.jpg' (name a .png or .svg file)" + see_help},
             {{"plot", "--out", "x.png", "--all", "--profile", "crisp"},
@@ -224,6 +241,31 @@ TEST(help, program_and_each_command) {
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
               std::string::npos);
+}
+
+// A control character or a byte that is not UTF-8 is written as \xNN, alike in a path and in
+// a profile, in messages and in the text written to standard output; valid UTF-8 stays.
+TEST(text_output, escapes_paths_and_profiles_alike) {
+    scratch_folder dir;
+    const std::string odd = "odd\x01\xff\n\u00e9";
+    const std::string shown = "odd\\x01\\xff\\x0a\u00e9";
+    expect_refused({{"list", "--library", dir.path() + "/" + odd + ".so"},
+                    library_error,
+                    "cannot load library " + dir.path() + "/" + shown + ".so: ..."});
+    std::filesystem::create_symlink(KNOWN_RECORDS_LIBRARY, dir.path() + "/" + odd + ".so");
+    const run_result list = run_inspector(
+            {"list", "--library", dir.path() + "/" + odd + ".so", "--profile", odd}, "400");
+    ASSERT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(lines_of(list.out).at(0),
+              "set:          unnamed (profile \"" + shown +
+                      "\"; the same records as fallback, velkdef, velksoft, crisp and gentle)");
+    EXPECT_EQ(lines_of(list.out).at(1), "library:      " + dir.path() + "/" + shown + ".so");
+    const run_result written =
+            run_inspector({"export", "--format", "csv", "--out", dir.path() + "/" + odd,
+                           "--library", KNOWN_RECORDS_LIBRARY});
+    ASSERT_EQ(written.status, 0) << written.err;
+    EXPECT_EQ(lines_of(written.out).at(1),
+              "wrote " + dir.path() + "/" + shown + "/unnamed_primitive_0_no_op.csv (3 samples)");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -53,11 +55,14 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The set line names the set as the profile code does; only that it is there is checked.
+// The set line names the set as the profile code does; only that it is there is checked. It
+// wraps under its value, as a set line of list does.
 std::string without_set_line(const std::string& out) {
     std::vector<std::string> kept;
+    bool in_set_line = false;
     for (const std::string& line : lines_of(out)) {
-        if (line.rfind("set: ", 0) != 0) kept.push_back(line);
+        in_set_line = line.rfind("set: ", 0) == 0 || (in_set_line && line.rfind("     ", 0) == 0);
+        if (!in_set_line) kept.push_back(line);
     }
     return joined(kept);
 }
@@ -150,8 +155,10 @@ TEST(diff, names_each_known_difference_line_by_line) {
         EXPECT_EQ(without_set_line(run.out), joined(want));
         // One set, one set line; --all names the set on each record instead.
         const bool all = !c.choice.empty() && c.choice[0] == "--all";
-        EXPECT_EQ(lines_of(run.out).size() - lines_of(without_set_line(run.out)).size(),
-                  all ? 0u : 1u);
+        const std::vector<std::string> lines = lines_of(run.out);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.rfind("set", 0) == 0; }),
+                  all ? 0 : 1);
     }
 }
 
@@ -184,9 +191,10 @@ TEST(diff, sharing_across_sets_wraps_at_80_columns) {
             "  differ:   none",
             "  peak:     5 -> 5",
             "  rms:      3.0 -> 3.0",
-            "  shared:   A: 2, velkdef:0, velkdef:2, velksoft:0, velksoft:2, crisp:0,",
-            "               crisp:2, gentle:0, gentle:2",
-            "            B: velkdef:0, velksoft:0, crisp:0, gentle:0",
+            // Written as list writes its lists, and wrapped after a comma as list wraps them.
+            "  shared:   A: 2,velkdef:0,velkdef:2,velksoft:0,velksoft:2,crisp:0,crisp:2,",
+            "               gentle:0,gentle:2",
+            "            B: velkdef:0,velksoft:0,crisp:0,gentle:0",
             "",
     };
     ASSERT_GE(lines.size(), 3 + first_block.size());
@@ -195,6 +203,27 @@ TEST(diff, sharing_across_sets_wraps_at_80_columns) {
     EXPECT_EQ(lines.back(), "10 of 20 records differ");
     // All but the two paths, which are as long as they are.
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_LE(lines[i].size(), 80u) << lines[i];
+}
+
+// A set line too long for the terminal goes on under its value, as list's does.
+TEST(diff, set_lines_wrap_under_their_value) {
+    const run_result run = run_inspector({"diff", base, one_sample}, std::string("80"));
+    EXPECT_EQ(run.status, differ) << run.err;
+    const std::vector<std::string> lines = lines_of(run.out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2],
+              "set: unnamed (profile unset; the same records as fallback, velkdef, velksoft,");
+    EXPECT_EQ(lines[3], "     crisp and gentle)");
+    // The two sets of A and B, each under its own label.
+    const run_result two = run_inspector({"diff", base, LIBRARY_PATH}, std::string("60"));
+    EXPECT_EQ(two.status, differ) << two.err;
+    const std::vector<std::string> two_lines = lines_of(two.out);
+    ASSERT_GE(two_lines.size(), 6u);
+    EXPECT_EQ(two_lines[2], "set A: unnamed (profile unset; the same records as fallback,");
+    EXPECT_EQ(two_lines[3], "       velkdef, velksoft, crisp and gentle)");
+    EXPECT_EQ(two_lines[4], "set B: velkdef (profile unset)");
+    for (size_t i = 2; i < two_lines.size(); ++i)
+        EXPECT_LE(two_lines[i].size(), 60u) << two_lines[i];
 }
 
 // The real library against itself: every record of all five sets compared, none differs.
@@ -219,6 +248,10 @@ TEST(diff, refuses_bad_input) {
             {{"--library", base, "diff", base, base},
              usage,
              "diff takes its two libraries as operands, not --library" + see_help},
+            {{"diff", base, base, "--image", "changes.jpg"},
+             usage,
+             "unknown image format for 'changes.jpg' (name a .png or .svg file)" + see_help},
+            // --plot is the older name of --image.
             {{"diff", base, base, "--plot", "changes.jpg"},
              usage,
              "unknown image format for 'changes.jpg' (name a .png or .svg file)" + see_help},
@@ -260,12 +293,12 @@ std::ostream& operator<<(std::ostream& out, const rgb& c) {
     return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-// The changed sample of the ramp (index 2 of 7 across a 1200-pixel panel at x 20..1220, its
-// band 200 pixels wide around x 420) is shaded; far from it the panel's grey shows.
+// The changed sample of the ramp is shaded: the panel spans x 70..1220 for the ramp's 7
+// samples, so sample 2 takes x 398.6..562.9. Far from it the panel's grey shows.
 TEST(diff, plot_marks_the_changed_range) {
     scratch_folder dir;
     const std::string out = dir.path() + "/changes.png";
-    const run_result run = run_inspector({"diff", base, one_sample, "--plot", out});
+    const run_result run = run_inspector({"diff", base, one_sample, "--image", out});
     EXPECT_EQ(run.status, differ) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
     ASSERT_GE(lines.size(), 2u);
@@ -285,8 +318,21 @@ TEST(diff, plot_marks_the_changed_range) {
     };
     // Near the panel's top edge, above every sample of either record.
     const int y = 76 + 22 + 4;
-    for (int x : {340, 420, 500}) EXPECT_EQ(pixel(x, y), (rgb{255, 214, 214})) << "x " << x;
+    for (int x : {410, 480, 550}) EXPECT_EQ(pixel(x, y), (rgb{255, 214, 214})) << "x " << x;
     for (int x : {100, 700, 1100}) EXPECT_EQ(pixel(x, y), (rgb{247, 247, 247})) << "x " << x;
+    // Left of the panel, the amplitude's label, turned on its side; under it, the time axis.
+    auto dark_pixels = [&](int x0, int x1, int y0, int y1) {
+        int count = 0;
+        for (int py = y0; py < y1; ++py) {
+            for (int px = x0; px < x1; ++px) {
+                const rgb c = pixel(px, py);
+                count += c.r + c.g + c.b < 3 * 128;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(dark_pixels(0, 18, 98, 248), 20);
+    EXPECT_GT(dark_pixels(70, 1220, 252, 266), 20);
     cairo_surface_destroy(image);
 }
 

@@ -121,4 +121,38 @@ TEST(export_csv, files_hold_index_and_sample) {
     }
 }
 
+// The output folder is made with its missing parents, as mkdir -p makes it.
+TEST(export_files, makes_the_folders_above_the_output_folder) {
+    scratch_folder dir;
+    const std::string out = dir.path() + "/a/b/c";
+    const run_result run =
+            run_inspector({"export", "--format", "csv", "--out", out, "--profile", "crisp"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(files_in(out), 15u);
+}
+
+// A file that cannot be written whole is removed, so that no file in the folder is cut short:
+// the files left are those reported as written.
+TEST(export_files, removes_a_file_written_in_part) {
+    // The fallback set's first files keep under 2000 bytes, and a later one passes it, in
+    // each format; so does what is written to standard output, which the limit holds too.
+    for (const char* format : {"wav", "csv", "json"}) {
+        SCOPED_TRACE(format);
+        scratch_folder dir;
+        const run_result run = run_inspector(
+                {"export", "--format", format, "--out", dir.path(), "--profile", "none"},
+                std::nullopt, 0, 2000);
+        EXPECT_EQ(run.status, 4);
+        const std::string prefix = "haptic_inspector: cannot write ";
+        ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+        const std::string path =
+                run.err.substr(prefix.size(), run.err.find(": ", prefix.size()) - prefix.size());
+        EXPECT_EQ(run.err, prefix + path + ": File too large\n");
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+        const size_t wrote = lines_of(run.out).size() - 1;  // after the set line
+        EXPECT_GE(wrote, 1u) << run.out;
+        EXPECT_EQ(files_in(dir.path()), wrote) << run.out;
+    }
+}
+
 }  // namespace

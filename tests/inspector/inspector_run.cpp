@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <math.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,7 +44,7 @@ bool inspector_instrumented() {
 }
 
 run_result run_inspector(const std::vector<std::string>& args, std::optional<std::string> columns,
-                         size_t address_space) {
+                         size_t address_space, std::optional<size_t> file_size_limit) {
     scratch_folder capture;
     const std::string out_path = capture.path() + "/out", err_path = capture.path() + "/err";
     const char* const launcher[] = {INSPECTOR_LAUNCHER_WORDS nullptr};
@@ -67,6 +69,12 @@ run_result run_inspector(const std::vector<std::string>& args, std::optional<std
         if (address_space != 0) {
             const struct rlimit limit = {address_space, address_space};
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(125);
+        }
+        if (file_size_limit) {
+            // An ignored SIGXFSZ (kept across exec) turns the write past the limit into EFBIG.
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit = {*file_size_limit, *file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(125);
         }
         if (columns) {
             setenv("COLUMNS", columns->c_str(), 1);
@@ -195,4 +203,51 @@ void expect_refused(const bad_case& c) {
         EXPECT_GE(message.size(), head.size() + tail.size()) << message;
         EXPECT_EQ(message.substr(message.size() - std::min(message.size(), tail.size())), tail);
     }
+}
+
+const char* const set_names[5] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
+
+std::vector<const effect_stream*> set_under(const std::string& set) {
+    std::vector<const effect_stream*> records;
+    for (uint32_t number : listed_numbers()) {
+        records.push_back(record_under(set == "fallback" ? "x" : set, number));
+    }
+    return records;
+}
+
+references references_of(const std::string& set, size_t i) {
+    const std::vector<const effect_stream*> current = set_under(set);
+    const effect_stream* rec = current[i];
+    references own, others;
+    for (const char* name : set_names) {
+        const std::vector<const effect_stream*> other = set_under(name);
+        const bool same_set = name == set;
+        if (!same_set && other == current) continue;  // the same records under another name
+        references& into = same_set ? own : others;
+        for (size_t j = 0; j < other.size(); ++j) {
+            if (same_set && j == i) continue;
+            if (other[j] == nullptr || rec == nullptr) continue;
+            if (other[j]->samples == rec->samples) {
+                into.same_array.push_back({name, listed_numbers()[j]});
+            } else if (other[j]->sample_count == rec->sample_count &&
+                       memcmp(other[j]->samples, rec->samples, rec->sample_count) == 0) {
+                into.same_samples.push_back({name, listed_numbers()[j]});
+            }
+        }
+    }
+    own.same_array.insert(own.same_array.end(), others.same_array.begin(), others.same_array.end());
+    own.same_samples.insert(own.same_samples.end(), others.same_samples.begin(),
+                            others.same_samples.end());
+    return own;
+}
+
+std::string references_text(const std::vector<reference>& refs, const std::string& set) {
+    if (refs.empty()) return "-";
+    std::string text;
+    for (const reference& ref : refs) {
+        char number[16];
+        snprintf(number, sizeof(number), ref.number & 0x8000 ? "0x%x" : "%u", ref.number);
+        text += (text.empty() ? "" : ",") + (ref.set == set ? "" : ref.set + ":") + number;
+    }
+    return text;
 }

@@ -18,10 +18,12 @@ struct run_result {
 };
 
 // Runs the inspector with args. columns: the COLUMNS variable to give it (unset when none);
-// address_space: a limit on its address space in bytes (0: none).
+// address_space: a limit on its address space in bytes (0: none); file_size_limit: the largest
+// file it may write, in bytes (a write past it fails with EFBIG).
 run_result run_inspector(const std::vector<std::string>& args,
                          std::optional<std::string> columns = std::nullopt,
-                         size_t address_space = 0);
+                         size_t address_space = 0,
+                         std::optional<size_t> file_size_limit = std::nullopt);
 
 // Whether the inspector runs instrumented (sanitizers, or valgrind as its launcher), which
 // reserves address space of its own and slows it.
@@ -68,3 +70,28 @@ std::map<std::string, std::string> read_json(const std::string& text);
 
 // The fifteen numbers in the order the inspector lists them.
 const std::vector<uint32_t>& listed_numbers();
+
+// The five sets, in the order the inspector names and lists them.
+extern const char* const set_names[5];
+
+// The records of a set as this process gets them from the library: the set's name as the
+// profile value, "x" (a value of no set) for the fallback set.
+std::vector<const effect_stream*> set_under(const std::string& set);
+
+// Another record that returns the same array as a record, or equal samples in another array.
+struct reference {
+    std::string set;
+    uint32_t number;
+};
+struct references {
+    std::vector<reference> same_array, same_samples;
+};
+
+// The sharing the inspector must give for record i (in listed_numbers() order) of the real
+// library's set, worked out here from the pointers and samples the library returns: other
+// records of this set first, then those of the other sets in their order. A set that serves
+// the very records of this one is not another set.
+references references_of(const std::string& set, size_t i);
+
+// refs as list and show write them: "0x8001,2,crisp:5", "-" for none.
+std::string references_text(const std::vector<reference>& refs, const std::string& set);

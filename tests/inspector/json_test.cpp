@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,15 +16,6 @@
 #include "inspector_run.h"
 
 namespace {
-
-const char* const set_names[] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
-
-// The records a profile value selects, in the order they are listed.
-std::vector<const effect_stream*> set_under(const std::string& profile) {
-    std::vector<const effect_stream*> records;
-    for (uint32_t number : listed_numbers()) records.push_back(record_under(profile, number));
-    return records;
-}
 
 std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -42,46 +34,19 @@ std::string family_of(uint32_t number) {
     return number & haptic::primitive_flag ? "primitive" : "effect";
 }
 
-// The references the inspector must give for record i of the set that value selects: other
-// numbers of this set first, then the other sets in their order, each as (set, number).
+// The references of record i of set, each as (set, number), as the library's own pointers and
+// samples give them.
 void expect_references(const std::map<std::string, std::string>& json, const std::string& at,
                        const std::string& set, size_t i) {
-    const std::vector<const effect_stream*> current = set_under(set == "fallback" ? "x" : set);
-    const effect_stream* rec = current[i];
-    std::vector<std::pair<std::string, uint32_t>> same_array, same_samples;
-    for (const char* name : set_names) {
-        const std::vector<const effect_stream*> other = set_under(name);
-        if (name != set && other == current) continue;  // the same set under another name
-        if (name != set && name == std::string("fallback") && set == "fallback") continue;
-        for (size_t j = 0; j < other.size(); ++j) {
-            if (name == set && j == i) continue;
-            if (other[j]->samples == rec->samples) {
-                same_array.push_back({name, listed_numbers()[j]});
-            } else if (other[j]->sample_count == rec->sample_count &&
-                       memcmp(other[j]->samples, rec->samples, rec->sample_count) == 0) {
-                same_samples.push_back({name, listed_numbers()[j]});
-            }
-        }
-    }
-    // This set's own references come first.
-    auto in_order = [&](const std::vector<std::pair<std::string, uint32_t>>& refs) {
-        std::vector<std::pair<std::string, uint32_t>> ordered;
-        for (const auto& ref : refs) {
-            if (ref.first == set) ordered.push_back(ref);
-        }
-        for (const auto& ref : refs) {
-            if (ref.first != set) ordered.push_back(ref);
-        }
-        return ordered;
-    };
-    for (const auto& [key, refs] : {std::pair{"same_array_as", in_order(same_array)},
-                                    std::pair{"same_samples_as", in_order(same_samples)}}) {
-        const std::string list = at + "." + key;
-        ASSERT_EQ(json.at(list + "#"), std::to_string(refs.size())) << list;
-        for (size_t r = 0; r < refs.size(); ++r) {
-            const std::string item = list + "." + std::to_string(r);
-            EXPECT_EQ(json.at(item + ".set"), quoted(refs[r].first)) << item;
-            EXPECT_EQ(json.at(item + ".number"), std::to_string(refs[r].second)) << item;
+    const references refs = references_of(set, i);
+    for (const auto& [key, list] : {std::pair{"same_array_as", refs.same_array},
+                                    std::pair{"same_samples_as", refs.same_samples}}) {
+        const std::string prefix = at + "." + key;
+        ASSERT_EQ(json.at(prefix + "#"), std::to_string(list.size())) << prefix;
+        for (size_t r = 0; r < list.size(); ++r) {
+            const std::string item = prefix + "." + std::to_string(r);
+            EXPECT_EQ(json.at(item + ".set"), quoted(list[r].set)) << item;
+            EXPECT_EQ(json.at(item + ".number"), std::to_string(list[r].number)) << item;
         }
     }
 }
@@ -106,13 +71,13 @@ TEST(json, list_gives_every_record_as_the_library_serves_it) {
         const run_result run = run_inspector(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const auto json = read_json(run.out);
-        EXPECT_EQ(json.at("{}"), "3");
+        EXPECT_EQ(json.at("{}"), "4");
         EXPECT_EQ(json.at("library"), quoted(LIBRARY_PATH));
+        EXPECT_EQ(json.at("profile"), c.profile ? quoted(*c.profile) : "null");
         EXPECT_EQ(json.at("set.name"), quoted(c.set));
         EXPECT_EQ(json.at("set.description"), quoted(c.description));
         ASSERT_EQ(json.at("records#"), "15");
-        const std::vector<const effect_stream*> records =
-                set_under(c.set == std::string("fallback") ? "x" : c.set);
+        const std::vector<const effect_stream*> records = set_under(c.set);
         for (size_t i = 0; i < 15; ++i) {
             const std::string at = "records." + std::to_string(i);
             SCOPED_TRACE(at);
@@ -260,7 +225,89 @@ TEST(json, text_that_is_not_utf_8_is_replaced_not_fatal) {
     const run_result run = run_inspector({"list", "--format", "json", "--profile", "bad\xff"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto json = read_json(run.out);
-    EXPECT_EQ(json.at("set.description"), "\"fallback (profile \\\"bad\\ufffd\\\")\"");
+    // The description is text as the terminal shows it, the byte escaped; the profile field
+    // holds the value, with U+FFFD for the byte that JSON text cannot hold.
+    EXPECT_EQ(json.at("set.description"), "\"fallback (profile \\\"bad\\\\xff\\\")\"");
+    EXPECT_EQ(json.at("profile"), "\"bad\\ufffd\"");
+}
+
+// A number without a record gets the object list gives it, "served": false, and status 1.
+TEST(json, show_of_a_number_without_a_record) {
+    const run_result list = run_inspector(
+            {"list", "--format", "json", "--library", KNOWN_RECORDS_LIBRARY, "--profile", "crisp"});
+    const run_result show = run_inspector({"show", "0x8001", "--format", "json", "--library",
+                                           KNOWN_RECORDS_LIBRARY, "--profile", "crisp"});
+    EXPECT_EQ(show.status, 1);
+    EXPECT_EQ(show.err,
+              "haptic_inspector: no record for 0x8001 in the set unnamed (profile \"crisp\"; the "
+              "same records as fallback, velkdef, velksoft, crisp and gentle)\n");
+    const auto listed = read_json(list.out);
+    const auto shown = read_json(show.out);
+    EXPECT_EQ(shown.at("{}"), "9");  // library, profile, set and the record's six fields
+    EXPECT_EQ(shown.at("library"), listed.at("library"));
+    EXPECT_EQ(shown.at("profile"), listed.at("profile"));
+    EXPECT_EQ(shown.at("set.description"), listed.at("set.description"));
+    for (const char* field : {"number", "number_text", "family", "id", "name", "served"}) {
+        EXPECT_EQ(shown.at(field), listed.at(std::string("records.1.") + field)) << field;
+    }
+    EXPECT_EQ(shown.at("served"), "false");
+}
+
+TEST(json, show_leaves_out_the_parts_asked_to_be_left_out) {
+    struct row {
+        std::vector<std::string> options;
+        bool lobes, spectrum;
+    };
+    const row cases[] = {
+            {{}, true, true},
+            {{"--no-lobes"}, false, true},
+            {{"--no-spectrum"}, true, false},
+            {{"--no-lobes", "--no-spectrum", "--no-plot"}, false, false},
+    };
+    for (const row& c : cases) {
+        std::vector<std::string> args = {"show", "3",         "--format",
+                                         "json", "--library", KNOWN_RECORDS_LIBRARY};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = read_json(run.out);
+        EXPECT_EQ(json.count("lobes#"), c.lobes ? 1u : 0u) << run.out.substr(0, 200);
+        EXPECT_EQ(json.count("spectrum#"), c.spectrum ? 1u : 0u);
+        EXPECT_EQ(json.at("samples#"), "320");
+    }
+}
+
+// Each document names the profile value it was served under: the one given, each set's name
+// under export --all, and null when the property was left unset.
+TEST(json, documents_name_the_profile_and_keep_the_samples_on_one_line) {
+    const auto unset = read_json(run_inspector({"list", "--format", "json"}).out);
+    EXPECT_EQ(unset.at("profile"), "null");
+    const auto given = read_json(
+            run_inspector({"show", "1", "--format", "json", "--profile", "velkgentle"}).out);
+    EXPECT_EQ(given.at("profile"), "\"velkgentle\"");
+    EXPECT_EQ(given.at("set.name"), "\"velksoft\"");
+
+    scratch_folder dir;
+    const run_result run =
+            run_inspector({"export", "--format", "json", "--out", dir.path(), "--all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const char* set : set_names) {
+        SCOPED_TRACE(set);
+        std::ifstream in(dir.path() + "/" + set + "_effect_1_double_click.json");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(read_json(text.str()).at("profile"), quoted(set));
+        // The samples are one line, the rest of the document indented as before.
+        const effect_stream& stream = *record_under(set == std::string("fallback") ? "x" : set, 1);
+        std::string samples = "  \"samples\": [";
+        for (uint32_t i = 0; i < stream.sample_count; ++i) {
+            samples += (i == 0 ? "" : ",") + std::to_string(stream.samples[i]);
+        }
+        samples += "],";
+        const std::vector<std::string> lines = lines_of(text.str());
+        EXPECT_NE(std::find(lines.begin(), lines.end(), samples), lines.end());
+        EXPECT_LT(lines.size(), 400u);
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
-// The list command on the built library: its rows for the default profile and for one that
-// falls back, which set it says answered, which records it finds sharing an array or holding
-// equal samples, and how it lays the table out in the terminal's width.
+// The list command: its rows for every set of the built library, held against what the library
+// serves in this process, which set it says answered, which records it finds sharing an array
+// or holding equal samples, and how it lays the table out in the terminal's width.
 #include <stdlib.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -9,59 +11,49 @@
 
 namespace {
 
-struct expected_row {
-    const char* number;
-    const char* family;
-    const char* name;
-    uint32_t samples;
-};
-
-// Record numbers, names and lengths as the two sets define them.
-const expected_row velkdef_rows[] = {
-        {"0x8000", "primitive", "no-op", 10},
-        {"0x8001", "primitive", "click", 393},
-        {"0x8002", "primitive", "thud", 144},
-        {"0x8003", "primitive", "spin", 1237},
-        {"0x8004", "primitive", "quick rise", 440},
-        {"0x8005", "primitive", "slow rise", 440},
-        {"0x8006", "primitive", "quick fall", 190},
-        {"0x8007", "primitive", "light tick", 190},
-        {"0x8008", "primitive", "low tick", 281},
-        {"0", "effect", "click", 393},
-        {"1", "effect", "double click", 2527},
-        {"2", "effect", "tick", 393},
-        {"3", "effect", "thud", 144},
-        {"4", "effect", "pop", 190},
-        {"5", "effect", "heavy click", 440},
-};
-const expected_row fallback_rows[] = {
-        {"0x8000", "primitive", "no-op", 9},
-        {"0x8001", "primitive", "click", 208},
-        {"0x8002", "primitive", "thud", 392},
-        {"0x8003", "primitive", "spin", 136},
-        {"0x8004", "primitive", "quick rise", 112},
-        {"0x8005", "primitive", "slow rise", 400},
-        {"0x8006", "primitive", "quick fall", 176},
-        {"0x8007", "primitive", "light tick", 208},
-        {"0x8008", "primitive", "low tick", 112},
-        {"0", "effect", "click", 208},
-        {"1", "effect", "double click", 2648},
-        {"2", "effect", "tick", 208},
-        {"3", "effect", "thud", 392},
-        {"4", "effect", "pop", 392},
-        {"5", "effect", "heavy click", 439},
+// The fifteen numbers, in the listed order, with their platform names.
+const std::pair<const char*, const char*> listed_names[] = {
+        {"0x8000", "no-op"},
+        {"0x8001", "click"},
+        {"0x8002", "thud"},
+        {"0x8003", "spin"},
+        {"0x8004", "quick rise"},
+        {"0x8005", "slow rise"},
+        {"0x8006", "quick fall"},
+        {"0x8007", "light tick"},
+        {"0x8008", "low tick"},
+        {"0", "click"},
+        {"1", "double click"},
+        {"2", "tick"},
+        {"3", "thud"},
+        {"4", "pop"},
+        {"5", "heavy click"},
 };
 
 // The table rows of a list run: the lines after "set:", "library:" and the header. A line
-// that starts with a blank goes on with the list that the row above broke after a comma.
+// that starts with a blank goes on with the list that the row above broke after a comma: the
+// list whose column starts where the line's text does.
 std::vector<std::vector<std::string>> table_of(const run_result& run) {
     std::vector<std::vector<std::string>> rows;
     const std::vector<std::string> lines = lines_of(run.out);
     size_t first = 0;
     while (first < lines.size() && lines[first].rfind("number", 0) != 0) ++first;
+    if (first == lines.size()) return rows;
+    std::vector<size_t> starts;  // where each header cell starts
+    const std::string& header = lines[first];
+    for (size_t at = header.find_first_not_of(' '); at != std::string::npos;
+         at = header.find_first_not_of(' ', header.find(' ', at))) {
+        starts.push_back(at);
+    }
     for (size_t i = first + 1; i < lines.size(); ++i) {
-        if (!lines[i].empty() && lines[i][0] == ' ' && !rows.empty()) {
-            rows.back().back() += cells_of(lines[i]).at(0);
+        const size_t indent = lines[i].find_first_not_of(' ');
+        if (indent != 0 && indent != std::string::npos && !rows.empty()) {
+            const size_t column = std::find(starts.begin(), starts.end(), indent) - starts.begin();
+            if (column >= rows.back().size()) {
+                ADD_FAILURE() << "a continuation under no list: " << lines[i];
+                continue;
+            }
+            rows.back()[column] += cells_of(lines[i]).at(0);
             continue;
         }
         rows.push_back(cells_of(lines[i]));
@@ -69,20 +61,18 @@ std::vector<std::vector<std::string>> table_of(const run_result& run) {
     return rows;
 }
 
-// Checks every row against the set's definition and, for the figures, against the record
-// that this process gets from the library under an equivalent profile. The dominant
-// frequency is checked on known tones (show_test.cpp); here only that one is given.
-void expect_rows(const run_result& run, const expected_row (&rows)[15],
-                 const std::string& equivalent_profile, const std::vector<std::string>& shares,
-                 const std::vector<std::string>& equals) {
+// Checks every row against what the library serves in this process for the set: its
+// numbers and names, its figures, and the records it shares an array or equal samples with.
+// The dominant frequency is checked on known tones (show_test.cpp); here only that one is given.
+void expect_rows(const run_result& run, const std::string& set) {
     ASSERT_EQ(run.status, 0) << run.err;
     const auto table = table_of(run);
     ASSERT_EQ(table.size(), 15u) << run.out;
+    const std::vector<const effect_stream*> records = set_under(set);
     for (size_t i = 0; i < 15; ++i) {
-        SCOPED_TRACE(rows[i].number);
-        const effect_stream* stream = record_under(equivalent_profile, listed_numbers()[i]);
+        SCOPED_TRACE(listed_names[i].first);
+        const effect_stream* stream = records[i];
         ASSERT_NE(stream, nullptr);
-        ASSERT_EQ(stream->sample_count, rows[i].samples);
         ASSERT_EQ(table[i].size(), 9u);
         const std::string hz = table[i][6];
         if (peak_of(*stream) == 0) {
@@ -90,15 +80,16 @@ void expect_rows(const run_result& run, const expected_row (&rows)[15],
         } else {
             EXPECT_GT(atoi(hz.c_str()), 0) << hz;
         }
-        const std::vector<std::string> want = {rows[i].number,
-                                               rows[i].name,
-                                               std::to_string(rows[i].samples),
+        const references refs = references_of(set, i);
+        const std::vector<std::string> want = {listed_names[i].first,
+                                               listed_names[i].second,
+                                               std::to_string(stream->sample_count),
                                                duration_text(*stream),
                                                std::to_string(peak_of(*stream)),
                                                rms_text(*stream),
                                                hz,
-                                               shares[i],
-                                               equals[i]};
+                                               references_text(refs.same_array, set),
+                                               references_text(refs.same_samples, set)};
         EXPECT_EQ(table[i], want);
     }
 }
@@ -108,64 +99,72 @@ TEST(list, unset_profile_lists_the_velkdef_set) {
     const run_result run = run_inspector({"list"}, std::string("400"));
     EXPECT_EQ(lines_of(run.out).at(0), "set:          velkdef (profile unset)");
     EXPECT_EQ(lines_of(run.out).at(1), std::string("library:      ") + LIBRARY_PATH);
-    // No velkdef record returns another's array, but the click, effect 0 and effect 2 hold the
-    // same samples, as do several records here and in other sets.
-    expect_rows(run, velkdef_rows, "velkcrisp", std::vector<std::string>(15, "-"),
-                {"velksoft:0x8000", "0,2,crisp:2", "3,crisp:0", "crisp:3", "0x8005,5", "0x8004,5",
-                 "0x8007,4", "0x8006,4", "velksoft:0x8008", "0x8001,2,crisp:2", "-",
-                 "0x8001,0,crisp:2", "0x8002,crisp:0", "0x8006,0x8007", "0x8004,0x8005"});
+    expect_rows(run, "velkdef");
     EXPECT_EQ(run.err, "");
 }
 
-TEST(list, unrecognised_profile_lists_the_fallback_set_and_its_shared_arrays) {
-    const run_result run = run_inspector({"list", "--profile", "Crisp"});
-    EXPECT_EQ(lines_of(run.out).at(0), "set:          fallback (profile \"Crisp\")");
-    // Effects 0 and 2 name one array, as do effects 3 and 4; primitives 1 and 7 and effect 0
-    // only hold equal samples.
-    expect_rows(
-            run, fallback_rows, "Crisp",
-            {"-", "-", "-", "-", "-", "-", "-", "-", "-", "2", "-", "0", "4", "3", "-"},
-            {"crisp:0x8000,gentle:0x8000", "0x8007,0,2", "3,4", "-", "-", "-", "-", "0x8001,0,2",
-             "-", "0x8001,0x8007", "-", "0x8001,0x8007", "0x8002", "0x8002", "-"});
+TEST(list, every_set_is_listed_as_the_library_serves_it) {
+    for (const auto& [profile, set] : {std::pair{"Crisp", "fallback"},
+                                       {"velksoft", "velksoft"},
+                                       {"crisp", "crisp"},
+                                       {"gentle", "gentle"}}) {
+        SCOPED_TRACE(profile);
+        const run_result run = run_inspector({"list", "--profile", profile}, std::string("400"));
+        EXPECT_EQ(lines_of(run.out).at(0),
+                  std::string("set:          ") + set + " (profile \"" + profile + "\")");
+        expect_rows(run, set);
+    }
 }
 
 TEST(list, names_the_set_each_profile_value_selects) {
-    // Effect 0 has a different length in every set, which shows the library's answer.
+    // The rows are those the library serves for the same value in this process.
     struct row {
         const char* value;
         const char* set_line;
-        const char* effect_0_samples;
     };
     const row cases[] = {
-            {"velkdef", "velkdef (profile \"velkdef\")", "393"},
-            {"velkcrisp", "velkdef (profile \"velkcrisp\")", "393"},
-            {"velksoft", "velksoft (profile \"velksoft\")", "723"},
-            {"velkgentle", "velksoft (profile \"velkgentle\")", "723"},
-            {"crisp", "crisp (profile \"crisp\")", "144"},
-            {"gentle", "gentle (profile \"gentle\")", "35"},
-            {"crisp ", "fallback (profile \"crisp \")", "208"},
-            {"velk", "fallback (profile \"velk\")", "208"},
-            {"fallback", "fallback (profile \"fallback\")", "208"},
+            {"velkdef", "velkdef (profile \"velkdef\")"},
+            {"velkcrisp", "velkdef (profile \"velkcrisp\")"},
+            {"velksoft", "velksoft (profile \"velksoft\")"},
+            {"velkgentle", "velksoft (profile \"velkgentle\")"},
+            {"crisp", "crisp (profile \"crisp\")"},
+            {"gentle", "gentle (profile \"gentle\")"},
+            {"crisp ", "fallback (profile \"crisp \")"},
+            {"velk", "fallback (profile \"velk\")"},
+            {"fallback", "fallback (profile \"fallback\")"},
             // The host store reads an empty stored value back as unset: the library's default.
-            {"", "velkdef (profile \"\" reads back as unset)", "393"},
+            {"", "velkdef (profile \"\" reads back as unset)"},
     };
     for (const row& c : cases) {
         SCOPED_TRACE(std::string("profile \"") + c.value + "\"");
         const run_result run = run_inspector({"list", "--profile", c.value});
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(lines_of(run.out).at(0), std::string("set:          ") + c.set_line);
-        EXPECT_EQ(table_of(run).at(9).at(2), c.effect_0_samples);
+        const auto table = table_of(run);
+        ASSERT_EQ(table.size(), 15u);
+        for (size_t i = 0; i < 15; ++i) {
+            EXPECT_EQ(table[i].at(2),
+                      std::to_string(record_under(c.value, listed_numbers()[i])->sample_count))
+                    << listed_names[i].first;
+        }
     }
 }
 
-TEST(list, finds_the_array_that_two_sets_share) {
-    // The crisp and gentle sets' heavy clicks are one array.
-    for (const auto& [profile, other] : {std::pair{"crisp", "gentle:5"}, {"gentle", "crisp:5"}}) {
-        const run_result run = run_inspector({"list", "--profile", profile});
-        ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(table_of(run).at(14).at(7), other) << profile;
-        EXPECT_EQ(table_of(run).at(14).at(8), "-") << profile;
-    }
+// The profile-aware fixture serves effect 1 on one array and effect 2 on two arrays of equal
+// samples, whatever the profile: the crisp set shares them with each other set asked for.
+TEST(list, finds_the_arrays_that_sets_share) {
+    const run_result run = run_inspector(
+            {"list", "--library", PROFILE_AWARE_LIBRARY, "--profile", "crisp"}, std::string("200"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto table = table_of(run);
+    ASSERT_EQ(table.size(), 15u);
+    const std::string others = "fallback:1,velkdef:1,velksoft:1,gentle:1";
+    EXPECT_EQ(std::vector<std::string>(table[10].begin() + 7, table[10].end()),
+              (std::vector<std::string>{others, "-"}));
+    EXPECT_EQ(std::vector<std::string>(table[11].begin() + 7, table[11].end()),
+              (std::vector<std::string>{"-", "fallback:2,velkdef:2,velksoft:2,gentle:2"}));
+    EXPECT_EQ(std::vector<std::string>(table[9].begin() + 7, table[9].end()),
+              (std::vector<std::string>{"-", "-"}));
 }
 
 TEST(list, hand_made_records_without_a_record_and_with_equal_samples) {
@@ -217,28 +216,44 @@ TEST(list, names_a_set_only_when_the_records_tell_it_apart) {
 }
 
 TEST(list, fits_the_terminal_width) {
-    // The table's lines (the header, fifteen rows and their continuations): at 80 columns the
-    // one long list wraps after a comma; at 120 it stays on its row. Narrower than the fixed
-    // columns, rows run past the edge rather than cut a list's item (64 columns and
-    // "crisp:0x8000,"). The facts above wrap on their own (show_test.cpp).
+    // The profile-aware fixture's crisp set has two lists of 40 characters. The table's lines
+    // (the header, fifteen rows and their continuations) fit the width, wrapping a list after
+    // a comma; wide enough, every row is one line. Narrower than the fixed columns and a
+    // list's longest item, rows run past the edge rather than cut an item. However it wraps,
+    // the table reads back the same. The facts above wrap on their own (show_test.cpp).
+    const std::vector<std::string> args = {"list", "--library", PROFILE_AWARE_LIBRARY, "--profile",
+                                           "crisp"};
+    const auto wide = table_of(run_inspector(args, std::string("400")));
     struct row {
         std::optional<std::string> columns;
-        size_t widest;
-        size_t lines;
+        size_t width;  // that every line must fit
+        bool wraps;
     };
-    const row cases[] = {{std::nullopt, 77, 17}, {"80", 77, 17}, {"120", 90, 16}, {"40", 77, 17}};
+    const row cases[] = {{std::nullopt, 80, true},
+                         {"80", 80, true},
+                         {"100", 100, true},
+                         {"200", 200, false},
+                         {"40", 80, true}};
     for (const row& c : cases) {
         SCOPED_TRACE(c.columns.value_or("(unset)"));
-        const run_result run = run_inspector({"list", "--profile", "Crisp"}, c.columns);
+        const run_result run = run_inspector(args, c.columns);
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<std::string> lines = lines_of(run.out);
         while (!lines.empty() && lines.front().rfind("number", 0) != 0) lines.erase(lines.begin());
-        size_t widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, line.size());
-        EXPECT_EQ(widest, c.widest) << run.out;
-        EXPECT_EQ(lines.size(), c.lines) << run.out;
-        // However it wraps, the table reads back the same.
-        EXPECT_EQ(table_of(run).at(0).at(8), "crisp:0x8000,gentle:0x8000");
+        for (const std::string& line : lines) EXPECT_LE(line.size(), c.width) << line;
+        EXPECT_EQ(lines.size() > 16, c.wraps) << run.out;
+        EXPECT_EQ(table_of(run), wide);
+    }
+}
+
+// In an 80-column terminal every set's table fits: no line runs past the edge.
+TEST(list, every_set_fits_80_columns) {
+    for (const char* profile : {"velkdef", "velksoft", "crisp", "gentle", "none"}) {
+        SCOPED_TRACE(profile);
+        const run_result run = run_inspector({"list", "--profile", profile}, std::string("80"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80u) << line;
+        EXPECT_EQ(table_of(run).size(), 15u);
     }
 }
 

@@ -1,5 +1,8 @@
 // The plot command: a valid PNG of the documented size, for one set and for all five (the
 // SVG is checked by check_svg_gallery.py).
+#include <algorithm>
+#include <vector>
+
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -27,7 +30,8 @@ TEST(plot, png_of_one_set_and_of_all_sets) {
     const row cases[] = {{{}, 500}, {{"--profile", "velksoft"}, 500}, {{"--all"}, 2500}};
     for (const row& c : cases) {
         const std::string out = dir.path() + "/gallery.png";
-        std::vector<std::string> args = {"plot", "--out", out};
+        // --out is the older name of --image.
+        std::vector<std::string> args = {"plot", c.height == 500 ? "--image" : "--out", out};
         args.insert(args.end(), c.choice.begin(), c.choice.end());
         const run_result run = run_inspector(args);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -89,6 +93,36 @@ TEST(plot, draws_records_that_are_missing) {
             run_inspector({"plot", "--out", out, "--library", KNOWN_RECORDS_LIBRARY});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(png_size(out), std::make_pair(1240, 500));
+}
+
+// With --all every set's panels share one time axis, so that lengths compare across sets as
+// well: the axis under a panel (labels and ticks, 14 pixels under its 100-pixel panel) looks
+// the same in every set.
+TEST(plot, all_sets_share_one_time_axis) {
+    scratch_folder dir;
+    const std::string out = dir.path() + "/all.png";
+    const run_result run = run_inspector({"plot", "--image", out, "--all"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    cairo_surface_t* image = cairo_image_surface_create_from_png(out.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    // The axis band of the first panel of set s: x 26..262, y 164..178 below the set's top.
+    auto band = [&](int s) {
+        std::vector<uint32_t> pixels;
+        for (int y = s * 500 + 164; y < s * 500 + 178; ++y) {
+            for (int x = 26; x < 262; ++x) {
+                pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x));
+            }
+        }
+        return pixels;
+    };
+    const std::vector<uint32_t> first = band(0);
+    EXPECT_GT(std::count_if(first.begin(), first.end(),
+                            [](uint32_t p) { return (p & 0xffffff) != 0xffffff; }),
+              0);
+    for (int s = 1; s < 5; ++s) EXPECT_EQ(band(s), first) << "set " << s;
+    cairo_surface_destroy(image);
 }
 
 }  // namespace

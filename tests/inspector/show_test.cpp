@@ -2,6 +2,7 @@
 // the terminal plot's width, and the exact output for hand-made records.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <map>
 #include <regex>
 
@@ -49,25 +50,22 @@ size_t widest(const std::vector<std::string>& lines) {
     return width;
 }
 
+// The figures and the sharing come from what the library serves in this process, so that a
+// change of a shape changes what is expected with it.
 TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
     struct row {
         std::optional<std::string> profile;
         const char* number;
         const char* family;
         const char* name;
-        const char* samples;
         const char* set;
-        const char* same_array;
-        const char* same_samples;
+        const char* set_line;
     };
     const row cases[] = {
-            {std::nullopt, "0x8001", "primitive", "click", "393", "velkdef (profile unset)", "-",
-             "0,2,crisp:2"},
-            {"gentle", "0", "effect", "click", "35", "gentle (profile \"gentle\")", "-", "-"},
-            {"gentle", "5", "effect", "heavy click", "1549", "gentle (profile \"gentle\")",
-             "crisp:5", "-"},
-            {"bogus", "2", "effect", "tick", "208", "fallback (profile \"bogus\")", "0",
-             "0x8001,0x8007"},
+            {std::nullopt, "0x8001", "primitive", "click", "velkdef", "velkdef (profile unset)"},
+            {"gentle", "0", "effect", "click", "gentle", "gentle (profile \"gentle\")"},
+            {"gentle", "5", "effect", "heavy click", "gentle", "gentle (profile \"gentle\")"},
+            {"bogus", "2", "effect", "tick", "fallback", "fallback (profile \"bogus\")"},
     };
     const std::regex hz(R"(\d+ Hz)");
     for (const row& c : cases) {
@@ -77,8 +75,11 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
         const run_result run = run_inspector(args);
         ASSERT_EQ(run.status, 0) << run.err;
         const uint32_t number = strtoul(c.number, nullptr, 0);
-        const effect_stream* stream = record_under(c.profile.value_or("velkcrisp"), number);
+        const size_t index = std::find(listed_numbers().begin(), listed_numbers().end(), number) -
+                             listed_numbers().begin();
+        const effect_stream* stream = set_under(c.set).at(index);
         ASSERT_NE(stream, nullptr);
+        const references refs = references_of(c.set, index);
         auto facts = facts_of(run);
         // Checked on known tones below; here it must be a frequency.
         EXPECT_TRUE(std::regex_match(facts["dominant"], hz)) << facts["dominant"];
@@ -87,15 +88,15 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
                 {"family", c.family},
                 {"name", c.name},
                 {"record id", std::to_string(stream->id)},
-                {"set", c.set},
-                {"samples", c.samples},
+                {"set", c.set_line},
+                {"samples", std::to_string(stream->sample_count)},
                 {"rate", "24000 Hz"},
                 {"duration", duration_text(*stream) + " ms"},
                 {"peak", std::to_string(peak_of(*stream))},
                 {"rms", rms_text(*stream)},
                 {"dominant", facts["dominant"]},
-                {"same array", c.same_array},
-                {"same samples", c.same_samples},
+                {"same array", references_text(refs.same_array, c.set)},
+                {"same samples", references_text(refs.same_samples, c.set)},
         };
         EXPECT_EQ(facts, want);
     }
@@ -105,13 +106,15 @@ TEST(show, number_above_bit_15_names_the_primitive_below_it) {
     const run_result run = run_inspector({"show", "0x18003"});
     ASSERT_EQ(run.status, 0) << run.err;
     const auto facts = facts_of(run);
-    EXPECT_EQ(facts.at("number"), "0x18003");
+    // The library reads the primitive's id from the low 15 bits; show says which it read.
+    EXPECT_EQ(facts.at("number"), "0x18003, read as 0x8003");
     EXPECT_EQ(facts.at("name"), "spin");
     EXPECT_EQ(facts.at("record id"), "3");
-    EXPECT_EQ(facts.at("samples"), "1237");
-    // Not with 0x8003, which is the same record, only with the crisp set's equal samples.
-    EXPECT_EQ(facts.at("same array"), "-");
-    EXPECT_EQ(facts.at("same samples"), "crisp:3");
+    EXPECT_EQ(facts.at("samples"), std::to_string(set_under("velkdef")[3]->sample_count));
+    // Shared as 0x8003's record is, which is not counted as sharing with itself.
+    const references refs = references_of("velkdef", 3);
+    EXPECT_EQ(facts.at("same array"), references_text(refs.same_array, "velkdef"));
+    EXPECT_EQ(facts.at("same samples"), references_text(refs.same_samples, "velkdef"));
 }
 
 // Every listed lobe must match the library's samples: the runs tile the array, neighbours
@@ -199,6 +202,57 @@ TEST(show, plot_draws_each_sample_on_the_full_scale) {
     EXPECT_EQ(plot_lines(run), want);
 }
 
+TEST(show, plot_on_the_records_own_peak) {
+    // Samples 0, 1, 3, 3, -2, -5, -5, 0, 0, 4 on the scale of their peak, 5.
+    const run_result run =
+            run_inspector({"show", "0", "--scale", "peak", "--library", KNOWN_RECORDS_LIBRARY},
+                          std::string("80"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> want = {
+            "  +5 |",           "     |         #", "     |         #", "     |  ##     #",
+            "     |  ##     #", "     |  ##     #", "     | ###     #", "     | ###     #",
+            "   0 |-######--#", "     |    ###",    "     |    ###",    "     |    ###",
+            "     |    ###",    "     |     ##",    "     |     ##",    "     |     ##",
+            "  -5 |     ##",
+    };
+    EXPECT_EQ(plot_lines(run), want);
+}
+
+// Under the plot, a line says what a column and its marks stand for, and on which scale.
+TEST(show, plot_explains_its_marks) {
+    struct row {
+        std::vector<std::string> args;
+        std::string legend;
+    };
+    const row cases[] = {
+            {{"show", "0", "--library", KNOWN_RECORDS_LIBRARY},
+             "one sample a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -127..127"},
+            {{"show", "0", "--library", KNOWN_RECORDS_LIBRARY, "--scale", "peak"},
+             "one sample a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -5..5, the record's peak"},
+            // 960 samples in 194 columns.
+            {{"show", "4", "--library", KNOWN_RECORDS_LIBRARY},
+             "4.9 samples a column; # from the zero line to the column's extremes, - all zero;"
+             " scale -127..127"},
+    };
+    for (const row& c : cases) {
+        const run_result run = run_inspector(c.args, std::string("200"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = lines_of(run.out);
+        const auto axis = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("      0", 0) == 0;
+        });
+        ASSERT_NE(axis, lines.end()) << run.out;
+        ASSERT_NE(axis + 1, lines.end());
+        EXPECT_EQ(axis[1], "      " + c.legend);
+    }
+    // Wrapped to the width, under the plot's first column.
+    const run_result narrow =
+            run_inspector({"show", "4", "--library", KNOWN_RECORDS_LIBRARY}, std::string("60"));
+    for (const std::string& line : lines_of(narrow.out)) EXPECT_LE(line.size(), 60u) << line;
+}
+
 TEST(show, plot_fits_the_terminal_width) {
     struct row {
         std::optional<std::string> columns;
@@ -210,7 +264,9 @@ TEST(show, plot_fits_the_terminal_width) {
     };
     for (const row& c : cases) {
         SCOPED_TRACE(c.columns.value_or("(unset)"));
-        const run_result run = run_inspector({"show", "0x8003"}, c.columns);  // 1237 samples
+        const run_result run =
+                run_inspector({"show", "4", "--library", KNOWN_RECORDS_LIBRARY}, c.columns);  // 960
+
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(widest(plot_lines(run)), c.width);
     }

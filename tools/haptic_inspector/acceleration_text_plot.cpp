@@ -68,13 +68,14 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
 }
 
 std::string plot_drive_and_acceleration(const effect_stream& drive,
-                                        const actuator_prediction& prediction, int columns) {
+                                        const actuator_prediction& prediction, int columns,
+                                        bool own_peak) {
     const size_t span = std::max<size_t>(plotted_span(prediction), drive.sample_count);
     std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
     padded.resize(span, 0);
     const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
                                 padded.data()};
-    return plot_in_text(widened, columns) + "\npredicted acceleration:\n" +
+    return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
            plot_acceleration_in_text(prediction.acceleration, prediction.figures.peak,
                                      prediction.ring_end, span, drive.rate_hz, columns);
 }

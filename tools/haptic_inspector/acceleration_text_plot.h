@@ -22,8 +22,10 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
                                       int columns);
 
 // The drive's plot (plot_in_text), widened with zeros over the ring that follows it, then the
-// predicted acceleration under it on the same columns.
+// predicted acceleration under it on the same columns; the drive on its own peak's scale when
+// own_peak is set.
 std::string plot_drive_and_acceleration(const effect_stream& drive,
-                                        const actuator_prediction& prediction, int columns);
+                                        const actuator_prediction& prediction, int columns,
+                                        bool own_peak);
 
 }  // namespace inspector

@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <stdlib.h>
 
+#include <map>
+
 #include "command_table.h"
 
 namespace inspector {
@@ -27,7 +29,7 @@ std::string alternatives(const std::vector<choice_spec>& choices) {
 
 // Whether command takes option here: before the command, only those marked for it.
 bool known_here(const command_spec* command, const option_spec& option) {
-    return command != nullptr ? takes_option(*command, option.name) : option.before_command;
+    return command != nullptr ? takes_option(*command, option.name) : option.has(before_command);
 }
 
 // A refusal that the command gives a reason for, or null.
@@ -37,6 +39,20 @@ const char* refusal(const command_spec* command, const std::string& name) {
         if (name == option) return reason;
     }
     return nullptr;
+}
+
+// Why option, given before the command, is refused; the command is looked for after the
+// option (and after its value at argv[value_at], where it takes one).
+std::string misplaced(const option_spec& option, int argc, char** argv, int value_at) {
+    const command_spec* later = nullptr;
+    for (int j = option.value != nullptr ? value_at + 1 : value_at; j < argc && !later; ++j) {
+        later = find_command(argv[j]);
+    }
+    if (later != nullptr && !takes_option(*later, option.name)) {
+        return "unknown option " + std::string(option.name) + " for " + later->name;
+    }
+    return "options go after the command (haptic_inspector " +
+           std::string(later != nullptr ? later->name : "COMMAND") + " " + option.name + " ...)";
 }
 
 void store(const option_spec& option, const std::string& value, options* opts) {
@@ -50,6 +66,7 @@ void store(const option_spec& option, const std::string& value, options* opts) {
 bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
                         std::string* error) {
     const command_spec* command = nullptr;
+    std::map<std::string, std::string> typed;  // each option given, by the name it was given as
     bool options_ended = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -64,9 +81,16 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
         if (!options_ended && arg.size() > 2 && starts_with_dashes(arg)) {
             const size_t equals = arg.find('=');
             const std::string name = arg.substr(0, equals);
-            const option_spec* option = find_option(name);
+            // An older name stands for the option it names in this command.
+            const option_use* use = command != nullptr ? find_use(*command, name) : nullptr;
+            const option_spec* option = find_option(
+                    use != nullptr && use->older_name_of != nullptr ? use->older_name_of : name);
             if (const char* reason = refusal(command, name)) {
                 *error = reason;
+                return false;
+            }
+            if (command == nullptr && option != nullptr && !option->has(before_command)) {
+                *error = misplaced(*option, argc, argv, i + (equals == std::string::npos));
                 return false;
             }
             if (option == nullptr || !known_here(command, *option)) {
@@ -74,10 +98,14 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                                             : "unknown option " + name;
                 return false;
             }
-            if (opts->given.count(name) != 0) {
-                *error = "option " + name + " is given twice";
+            if (const auto earlier = typed.find(option->name); earlier != typed.end()) {
+                *error = earlier->second == name
+                                 ? "option " + name + " is given twice"
+                                 : "option " + std::string(option->name) + " is given twice, as " +
+                                           earlier->second + " and as " + name;
                 return false;
             }
+            typed[option->name] = name;
             std::string value;
             if (option->value == nullptr) {
                 if (equals != std::string::npos) {
@@ -94,7 +122,7 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                                       : "option " + name + " needs a value";
                 return false;
             }
-            if (option->value != nullptr && value.empty() && !option->empty_allowed) {
+            if (option->value != nullptr && value.empty() && !option->has(empty_allowed)) {
                 *error = "option " + name + " needs a value, not an empty one";
                 return false;
             }

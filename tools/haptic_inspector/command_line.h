@@ -19,19 +19,18 @@ struct options {
     std::optional<std::string> profile;
     bool all = false;
     std::optional<std::string> format;
-    std::optional<std::string> out;
-    std::optional<std::string> plot;
+    std::optional<std::string> out;    // the output folder
+    std::optional<std::string> image;  // an image file to write (PNG or SVG)
     std::optional<std::string> scale;
     bool no_plot = false;
     bool no_lobes = false;
     bool no_spectrum = false;
     std::vector<std::string> operands;
     std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
-    std::set<std::string> given;     // the options given, by name
+    std::set<std::string> given;     // the options given, by name (an older name as the new)
     bool help = false;
     std::optional<std::string> timeout;   // as given; its value in seconds below
     double timeout_seconds = 10;          // how long each library's loader may take
-    std::optional<std::string> image;     // an image file to write (PNG or SVG)
     std::optional<std::string> actuator;  // as given; the model parsed from it below
     std::optional<inspector::actuator> actuator_model;
     std::optional<std::string> max_delay_ms, max_primitives;  // as given; the limits below

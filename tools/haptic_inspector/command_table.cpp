@@ -80,36 +80,32 @@ const char* const profile_help = "set the profile property to P first (default: 
 const std::vector<option_spec>& option_table() {
     static const std::vector<option_spec> rows = {
             {"--library", "PATH",
-             "the library to load (default: the one built beside this program)", true, true, false,
-             &options::library},
+             "the library to load (default: the one built beside this program)",
+             every_command | before_command, &options::library},
             {"--timeout", "SECONDS",
              "how long the library may take to answer, loaded and asked in a process of its "
              "own (default: 10)",
-             true, false, false, &options::timeout, nullptr, accept_timeout},
-            {"--profile", "P", profile_help, false, false, true, &options::profile},
-            {"--all", nullptr, "all five sets", false, false, false, nullptr, &options::all},
-            {"--format", "FORMAT", "the output's format", false, false, false, &options::format},
-            {"--out", "DIR", "the folder to write into", false, false, false, &options::out},
-            {"--plot", "FILE", "the image to write", false, false, false, &options::plot, nullptr,
-             accept_image},
-            {"--scale", "SCALE", "the plot's scale", false, false, false, &options::scale},
-            {"--no-plot", nullptr, "leave out the plot", false, false, false, nullptr,
-             &options::no_plot},
-            {"--no-lobes", nullptr, "leave out the lobes", false, false, false, nullptr,
-             &options::no_lobes},
-            {"--no-spectrum", nullptr, "leave out the spectrum", false, false, false, nullptr,
+             every_command, &options::timeout, nullptr, accept_timeout},
+            {"--profile", "P", profile_help, empty_allowed, &options::profile},
+            {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
+            {"--format", "FORMAT", "the output's format", plain, &options::format},
+            {"--out", "FOLDER", "the output folder (made if missing)", plain, &options::out},
+            {"--image", "IMAGE", "the image to write: PNG or SVG, by the file's extension", plain,
+             &options::image, nullptr, accept_image},
+            {"--scale", "SCALE", "the plot's scale", plain, &options::scale},
+            {"--no-plot", nullptr, "leave out the plot", plain, nullptr, &options::no_plot},
+            {"--no-lobes", nullptr, "leave out the lobes", plain, nullptr, &options::no_lobes},
+            {"--no-spectrum", nullptr, "leave out the spectrum", plain, nullptr,
              &options::no_spectrum},
-            {"--image", "FILE", "the image to write: PNG or SVG, by the file's extension", false,
-             false, false, &options::image, nullptr, accept_image},
             {"--actuator", "f0=HZ,q=Q",
              "also predict what the user feels: a resonant actuator's acceleration and its "
              "figures, for resonance f0 in Hz and quality factor Q (defaults f0=150,q=11; give "
              "either alone, or \"default\")",
-             false, false, false, &options::actuator, nullptr, accept_actuator},
-            {"--max-delay-ms", "MS", "the longest delay taken, in ms (default: 1000)", false, false,
-             false, &options::max_delay_ms, nullptr, accept_max_delay},
-            {"--max-primitives", "N", "the most primitives taken (default: 256)", false, false,
-             false, &options::max_primitives, nullptr, accept_max_primitives},
+             plain, &options::actuator, nullptr, accept_actuator},
+            {"--max-delay-ms", "MS", "the longest delay taken, in ms (default: 1000)", plain,
+             &options::max_delay_ms, nullptr, accept_max_delay},
+            {"--max-primitives", "N", "the most primitives taken (default: 256)", plain,
+             &options::max_primitives, nullptr, accept_max_primitives},
     };
     return rows;
 }
@@ -152,6 +148,11 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
                nullptr,
                false,
                {{"text"}, {"json", "one JSON document: the facts, samples, lobes and spectrum"}}},
+              {"--scale",
+               nullptr,
+               false,
+               {{"full", "the plot on the -127..127 scale (the default)"},
+                {"peak", "the plot on the scale of the record's peak"}}},
               {"--actuator"},
               {"--no-plot"},
               {"--no-spectrum"},
@@ -180,13 +181,13 @@ mean. Exits with 1 when the library has no record for NUMBER.
                  "exactly"},
                 {"csv", "a header line \"index,sample\", then one line per sample"},
                 {"json", "the record as show --format json gives it"}}},
-              {"--out", nullptr, true},
+              {"--out", "the folder to write into (made if missing)", true},
               {"--profile"},
               {"--all", "all five sets, one after another, each named as asked for"}},
              {{"--profile", "--all"}},
              {},
              run_export,
-             R"(Writes one file per record into DIR (made if missing), named
+             R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
 )",
              nullptr},
@@ -194,7 +195,8 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              "a gallery image (PNG or SVG) of one set or of all five",
              {},
              nullptr,
-             {{"--out", "the image to write", true, {}, "FILE", accept_image},
+             {{"--image", nullptr, true},
+              {"--out", nullptr, false, {}, nullptr, nullptr, "--image"},
               {"--scale",
                nullptr,
                false,
@@ -211,9 +213,10 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              {},
              run_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
-then effects). Within a set the panels share one time axis in ms, so lengths
-compare. The file name's extension chooses PNG or SVG. One set is 1240 x 500
-pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
+then effects). All panels share one time axis in ms, those of the five sets
+with --all too, so lengths compare. The image's extension chooses PNG or SVG.
+One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
+1240 x 2500.
 )",
              nullptr},
             {"diff",
@@ -222,12 +225,13 @@ pixels (points in SVG); --all stacks the five sets into 1240 x 2500.
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
               {"--all", "compare all five sets"},
-              {"--plot",
+              {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
-               "shaded (PNG or SVG, by the extension)"},
+               "shaded; PNG or SVG, by the file's extension"},
               {"--actuator",
                "a resonant actuator's predicted figures of each changed record, A -> B, and "
-               "with --plot its acceleration (f0 in Hz and Q; defaults f0=150,q=11)"}},
+               "with --image its acceleration (f0 in Hz and Q; defaults f0=150,q=11)"},
+              {"--plot", nullptr, false, {}, nullptr, nullptr, "--image"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
              run_diff,
@@ -329,16 +333,18 @@ const option_use* find_use(const command_spec& command, const std::string& name)
 bool takes_option(const command_spec& command, const std::string& name) {
     if (find_use(command, name) != nullptr) return true;
     const option_spec* option = find_option(name);
-    if (option == nullptr || !option->every_command) return false;
+    if (option == nullptr || !option->has(every_command)) return false;
     return std::none_of(command.refused.begin(), command.refused.end(),
                         [&](const auto& refusal) { return name == refusal.first; });
 }
 
 std::vector<std::string> options_of(const command_spec& command) {
     std::vector<std::string> names;
-    for (const option_use& use : command.taken) names.push_back(use.name);
+    for (const option_use& use : command.taken) {
+        if (use.older_name_of == nullptr) names.push_back(use.name);
+    }
     for (const option_spec& option : option_table()) {
-        if (option.every_command && takes_option(command, option.name)) {
+        if (option.has(every_command) && takes_option(command, option.name)) {
             names.push_back(option.name);
         }
     }

@@ -5,7 +5,7 @@
 // To add a command: write its handler (int run_x(const options&)) and add a row to the
 // commands in command_table.cpp. To add an option: add its field to options (command_line.h),
 // a row to the options in command_table.cpp, and its name to each command that takes it; an
-// option with every_command set is taken by every command without being listed.
+// option with the every_command trait is taken by every command without being listed.
 #pragma once
 
 #include <string>
@@ -20,16 +20,24 @@ namespace inspector {
 // refusal sets a one-line reason.
 using accept_fn = bool (*)(const std::string& value, options* opts, std::string* error);
 
+// What marks an option out, as flags.
+enum option_trait : unsigned {
+    plain = 0,
+    every_command = 1,   // taken by every command without being listed
+    before_command = 2,  // may also stand before the command
+    empty_allowed = 4,   // an empty value is a value ("--profile=")
+};
+
 struct option_spec {
-    const char* name;             // "--profile"
-    const char* value;            // its value's placeholder, "P"; null for a switch
-    const char* help;             // the help line, unless a command gives its own
-    bool every_command = false;   // taken by every command without being listed
-    bool before_command = false;  // may also stand before the command
-    bool empty_allowed = false;   // an empty value is a value ("--profile=")
+    const char* name;   // "--profile"
+    const char* value;  // its value's placeholder, "P"; null for a switch
+    const char* help;   // the help line, unless a command gives its own
+    unsigned traits = plain;
     std::optional<std::string> options::*text = nullptr;  // where a value is kept
     bool options::*flag = nullptr;                        // where a switch is kept
     accept_fn accept = nullptr;                           // null: any value is taken
+
+    bool has(option_trait trait) const { return (traits & trait) != 0; }
 };
 
 // A value an option takes in one command, with its help line (null: no line of its own).
@@ -46,6 +54,9 @@ struct option_use {
     std::vector<choice_spec> choices = {};  // the values taken; empty: any the option accepts
     const char* value = nullptr;            // this command's placeholder; null: the option's own
     accept_fn accept = nullptr;             // this command's check, after the option's own
+    // Set for an older name of another option of the command (plot's --out for --image): it
+    // still works, stands for that option, and is named in that option's help only.
+    const char* older_name_of = nullptr;
 };
 
 struct operand_spec {
@@ -81,7 +92,8 @@ const option_spec* find_option(const std::string& name);
 const option_use* find_use(const command_spec& command, const std::string& name);
 // Whether command takes the option named name, listed or as an every_command option.
 bool takes_option(const command_spec& command, const std::string& name);
-// The options command takes, in its help's order: its own, then the every_command ones.
+// The options command takes, in its help's order: its own, then the every_command ones; an
+// older name is left out, as it stands for an option listed by its own name.
 std::vector<std::string> options_of(const command_spec& command);
 
 }  // namespace inspector

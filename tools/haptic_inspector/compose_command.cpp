@@ -102,8 +102,8 @@ int run_compose(const options& opts) {
         }
         if (!opts.no_plot) {
             text += "\n" + (prediction ? plot_drive_and_acceleration(rendered.stream(), *prediction,
-                                                                     columns)
-                                       : plot_in_text(rendered.stream(), columns));
+                                                                     columns, false)
+                                       : plot_in_text(rendered.stream(), columns, false));
         }
         fputs(text.c_str(), stdout);
     }

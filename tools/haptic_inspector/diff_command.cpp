@@ -10,11 +10,13 @@
 #include "diff_plot.h"
 #include "exit_codes.h"
 #include "loader_run.h"
+#include "printable.h"
 #include "record_diff.h"
 #include "records.h"
 #include "served_sets.h"
 #include "snapshot.h"
 #include "terminal_plot.h"
+#include "text_layout.h"
 
 namespace inspector {
 
@@ -53,23 +55,23 @@ void print_lobe(const lobe_change& c, bool first, int columns) {
            c.b.c_str());
 }
 
-// "A: 2, crisp:5", continued under its first item where it would pass columns.
+// value after label, wrapped to columns under its first character as list wraps its facts.
+void print_wrapped(const std::string& label, const std::string& value, int columns) {
+    const size_t width = std::max<int>(columns - static_cast<int>(label.size()), 10);
+    const std::vector<std::string> lines = wrap(value, width);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        printf("%s%s\n", i == 0 ? label.c_str() : std::string(label.size(), ' ').c_str(),
+               lines[i].c_str());
+    }
+}
+
+// "A: 2,crisp:5", written and wrapped after a comma as list writes and wraps its lists.
 void print_sharing(const char* side, const std::vector<std::string>& others, bool first,
                    int columns) {
-    std::string line = std::string(first ? "  shared:   " : indent) + side + ": ";
-    const size_t hang = line.size();
-    if (others.empty()) line += "-";
-    for (size_t i = 0; i < others.size(); ++i) {
-        const std::string item = others[i] + (i + 1 < others.size() ? "," : "");
-        if (line.size() > hang && static_cast<int>(line.size() + 1 + item.size()) > columns) {
-            printf("%s\n", line.c_str());
-            line = std::string(hang, ' ');
-        } else if (line.size() > hang) {
-            line += ' ';
-        }
-        line += item;
-    }
-    printf("%s\n", line.c_str());
+    std::string list;
+    for (const std::string& other : others) list += (list.empty() ? "" : ",") + other;
+    print_wrapped(std::string(first ? "  shared:   " : indent) + side + ": ",
+                  list.empty() ? "-" : list, columns);
 }
 
 void print_record(const record_diff& d, int columns) {
@@ -148,11 +150,11 @@ bool same_layout(const diff_side& a, const diff_side& b) {
 bool load_side(const std::string& path, operand_kind kind, const options& opts, diff_side* side,
                std::string* heading, std::string* error) {
     side->path = path;
-    *heading = path;
+    *heading = printable(path);
     if (kind == operand_kind::snapshot) {
         snapshot snap;
         if (!read_snapshot(path, &snap, error)) return false;
-        *heading = path + " (a snapshot of " + snap.library + ")";
+        *heading = printable(path) + " (a snapshot of " + printable(snap.library) + ")";
         side->path = path + " (a snapshot)";  // for the plot's legend
         for (const served_set& set : snap.sets) {
             if (opts.all || set.asked == *opts.profile) side->sets.push_back(set);
@@ -220,17 +222,18 @@ int run_diff(const options& opts) {
     }
 
     printf("A: %s\nB: %s\n", headings[0].c_str(), headings[1].c_str());
+    const int columns = terminal_columns();
     if (!opts.all) {
         const std::string& da = a.sets[0].description;
         const std::string& db = b.sets[0].description;
         if (da == db) {
-            printf("set: %s\n", da.c_str());
+            print_wrapped("set: ", da, columns);
         } else {
-            printf("set A: %s\nset B: %s\n", da.c_str(), db.c_str());
+            print_wrapped("set A: ", da, columns);
+            print_wrapped("set B: ", db, columns);
         }
     }
     if (model) printf("actuator: %s, predicted\n", actuator_text(*model).c_str());
-    const int columns = terminal_columns();
     std::vector<record_diff> changes;
     size_t compared = 0;
     bool after_block = true;  // a blank line sets off each block, and a run of one-liners
@@ -250,12 +253,12 @@ int run_diff(const options& opts) {
         }
     }
     const actuator* drawn_model = model ? &*model : nullptr;
-    if (opts.plot && !write_diff_plot(*opts.plot, a, b, changes, &error, drawn_model)) {
+    if (opts.image && !write_diff_plot(*opts.image, a, b, changes, &error, drawn_model)) {
         return fail(exit_output, error);
     }
     printf("\n");
-    if (opts.plot) {
-        printf("wrote %s (%d x %d, %s)\n", opts.plot->c_str(), diff_plot_width,
+    if (opts.image) {
+        printf("wrote %s (%d x %d, %s)\n", printable(*opts.image).c_str(), diff_plot_width,
                diff_plot_height(changes.size(), model.has_value()),
                plural(changes.size(), "record", "records").c_str());
     }

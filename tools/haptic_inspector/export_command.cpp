@@ -6,6 +6,7 @@
 #include "exit_codes.h"
 #include "json_output.h"
 #include "output_folder.h"
+#include "printable.h"
 #include "records.h"
 #include "sample_files.h"
 #include "served_sets.h"
@@ -16,8 +17,8 @@ namespace {
 
 // Writes one set's files, each named after prefix; false (with error) when one fails.
 bool export_set(const std::string& library, const options& opts, const served_set& set,
-                const std::string& prefix, const std::vector<served_set>& every_set,
-                std::string* error) {
+                const std::optional<std::string>& profile, const std::string& prefix,
+                const std::vector<served_set>& every_set, std::string* error) {
     const std::string& format = *opts.format;
     const std::vector<const served_set*> others = other_sets(set, every_set);
     printf("set: %s\n", set.description.c_str());
@@ -35,12 +36,14 @@ bool export_set(const std::string& library, const options& opts, const served_se
         } else if (format == "csv") {
             ok = write_text(path, csv_of(rec.stream()), error);
         } else {
-            nlohmann::ordered_json out = {{"library", library}, {"set", set_json(set)}};
-            out.update(record_json(rec, set, others, true));
+            nlohmann::ordered_json out = {{"library", library},
+                                          {"profile", profile_json(profile)},
+                                          {"set", set_json(set)}};
+            out.update(record_json(rec, set, others, every_part));
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;
-        printf("wrote %s (%u samples)\n", path.c_str(), rec.sample_count());
+        printf("wrote %s (%u samples)\n", printable(path).c_str(), rec.sample_count());
     }
     return true;
 }
@@ -57,9 +60,11 @@ int run_export(const options& opts) {
     }
     for (const served_set& set : served.shown) {
         // With --all, files are named by the set asked for, so that five sets give five names
-        // even when the library serves the same records for several.
+        // even when the library serves the same records for several; each was asked under its
+        // name as the profile.
         const std::string prefix = opts.all ? set.asked : set.file_prefix();
-        if (!export_set(served.library, opts, set, prefix, served.every_set, &error)) {
+        const std::optional<std::string> profile = opts.all ? set.asked : opts.profile;
+        if (!export_set(served.library, opts, set, profile, prefix, served.every_set, &error)) {
             return fail(exit_output, error);
         }
     }

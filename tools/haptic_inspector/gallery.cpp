@@ -1,11 +1,9 @@
 #include "gallery.h"
 
-#include <math.h>
-#include <stdio.h>
-
 #include <algorithm>
 #include <vector>
 
+#include "printable.h"
 #include "samples.h"
 #include "trace_plot.h"
 
@@ -42,7 +40,7 @@ void set_grey(cairo_t* cr, double level) {
     cairo_set_source_rgb(cr, level, level, level);
 }
 
-// Length of the valid UTF-8 sequence at text[at], or 0 when none starts there.
+// Length of the UTF-8 sequence at text[at], which printable() made valid.
 size_t sequence_length(const std::string& text, size_t at) {
     const unsigned char lead = text[at];
     const size_t length = lead < 0x80           ? 1
@@ -57,28 +55,10 @@ size_t sequence_length(const std::string& text, size_t at) {
     return length;
 }
 
-// cairo draws UTF-8 only and fails the whole image on anything else: a byte that is not
-// part of a valid sequence (a profile value may hold any) is written as \xNN.
-std::string drawable(const std::string& text) {
-    std::string out;
-    for (size_t at = 0; at < text.size();) {
-        const size_t length = sequence_length(text, at);
-        if (length == 0) {
-            char escape[8];
-            snprintf(escape, sizeof(escape), "\\x%02x", static_cast<unsigned char>(text[at]));
-            out += escape;
-            ++at;
-        } else {
-            out.append(text, at, length);
-            at += length;
-        }
-    }
-    return out;
-}
-
-// text made drawable and cut at its end with an ellipsis until it fits width.
+// text made printable (cairo draws UTF-8 only, and fails the whole image on anything else)
+// and cut at its end with an ellipsis until it fits width.
 std::string fitted(cairo_t* cr, const std::string& raw, double width) {
-    const std::string text = drawable(raw);
+    const std::string text = printable(raw);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, text.c_str(), &extents);
     if (extents.x_advance <= width) return text;
@@ -101,43 +81,6 @@ std::string fitted(cairo_t* cr, const std::string& raw, double width) {
         }
     }
     return text.substr(0, cuts[low]) + ellipsis;
-}
-
-// A round step (1, 2 or 5 times a power of ten) that gives about four ticks over ms.
-double tick_step(double ms) {
-    const double rough = ms / 4;
-    const double power = pow(10, floor(log10(rough)));
-    for (double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough) return factor * power;
-    }
-    return 10 * power;
-}
-
-std::string ms_label(double ms) {
-    char text[32];
-    snprintf(text, sizeof(text), "%g", ms);
-    return text;
-}
-
-void draw_time_axis(cairo_t* cr, const box& panel, double panel_ms) {
-    const double step = tick_step(panel_ms);
-    cairo_set_font_size(cr, 9);
-    set_grey(cr, 0.35);
-    cairo_set_line_width(cr, 1);
-    for (int i = 0; i * step <= panel_ms * (1 + 1e-9); ++i) {
-        const double x = panel.x + i * step / panel_ms * panel.width;
-        cairo_move_to(cr, x, panel.y + panel.height);
-        cairo_line_to(cr, x, panel.y + panel.height + 3);
-        cairo_stroke(cr);
-        const std::string label = ms_label(i * step) + (i == 0 ? " ms" : "");
-        cairo_text_extents_t extents;
-        cairo_text_extents(cr, label.c_str(), &extents);
-        const double left = i == 0 ? x
-                                   : std::min(x - extents.x_advance / 2,
-                                              panel.x + panel.width - extents.x_advance);
-        cairo_move_to(cr, left, panel.y + panel.height + 12);
-        cairo_show_text(cr, label.c_str());
-    }
 }
 
 // Samples as a line over the record's own duration on the set's time scale; where the panel
@@ -222,7 +165,9 @@ void draw_cell(cairo_t* cr, const record& rec, const actuator_prediction* predic
         cairo_move_to(cr, panel.x + 3, panel.y + 10);
         cairo_show_text(cr, ("\u00b1" + std::to_string(static_cast<int>(level))).c_str());
     }
-    draw_time_axis(cr, prediction != nullptr ? below : panel, scale.ms);
+    const box& axis_over = prediction != nullptr ? below : panel;
+    draw_time_axis(cr, trace_box{axis_over.x, axis_over.y, axis_over.width, axis_over.height},
+                   scale.ms);
 
     if (!rec.served) {
         set_grey(cr, 0.4);
@@ -245,6 +190,21 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // One time scale for every panel of every set, so that lengths compare across sets too;
+    // with predictions, long enough for each ring-down.
+    scales scale{0, own_peak};
+    for (const gallery_set& set : sets) {
+        for (size_t i = 0; i < set.records.size(); ++i) {
+            const record& rec = set.records[i];
+            if (!rec.served) continue;
+            scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
+            if (i < set.predictions.size()) {
+                scale.ms =
+                        std::max(scale.ms, plotted_span(set.predictions[i]) * 1000.0 / rec.rate_hz);
+            }
+        }
+    }
+    if (scale.ms <= 0) scale.ms = 1;
     double top = 0;
     for (size_t s = 0; s < sets.size(); ++s) {
         const bool predicted = !sets[s].predictions.empty();
@@ -252,17 +212,6 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
         cairo_set_font_size(cr, 18);
         cairo_move_to(cr, margin, top + 30);
         cairo_show_text(cr, fitted(cr, sets[s].title, gallery_width - 2 * margin).c_str());
-        scales scale{0, own_peak};
-        for (const record& rec : sets[s].records) {
-            if (rec.served) scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
-        }
-        for (size_t i = 0; i < sets[s].predictions.size(); ++i) {
-            const record& rec = sets[s].records[i];
-            if (!rec.served) continue;
-            scale.ms =
-                    std::max(scale.ms, plotted_span(sets[s].predictions[i]) * 1000.0 / rec.rate_hz);
-        }
-        if (scale.ms <= 0) scale.ms = 1;
         for (size_t i = 0; i < sets[s].records.size(); ++i) {
             const double height = cell_height + (predicted ? acceleration_height : 0);
             const box cell{margin + (i % columns) * cell_width,

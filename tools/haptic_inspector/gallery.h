@@ -24,10 +24,10 @@ constexpr int gallery_set_height = 500;
 // A set's height with the predicted acceleration under each record.
 constexpr int gallery_set_height_with_predictions = 680;
 
-// Draws sets one under another, each gallery_set_height high, onto cr. Within a set every
-// panel has the same time scale, in ms, so that lengths compare; the vertical scale is the
-// full -127..127 range, or each record's own peak when own_peak is set. Sets with predictions
-// are gallery_set_height_with_predictions high, the time scale covering each ring-down too.
+// Draws sets one under another, each gallery_set_height high, onto cr. Every panel of every
+// set has the same time scale, in ms, so that lengths compare; the vertical scale is the full
+// -127..127 range, or each record's own peak when own_peak is set. Sets with predictions are
+// gallery_set_height_with_predictions high, the time scale covering each ring-down too.
 void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_peak);
 
 }  // namespace inspector

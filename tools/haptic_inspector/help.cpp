@@ -160,8 +160,13 @@ std::vector<std::pair<std::string, std::string>> entries_of(const command_spec& 
         }
         const std::string label =
                 option.value != nullptr ? name + " " + placeholder(option, use) : name;
-        entries.push_back(
-                {label, use != nullptr && use->help != nullptr ? use->help : option.help});
+        std::string help = use != nullptr && use->help != nullptr ? use->help : option.help;
+        for (const option_use& older : command.taken) {
+            if (older.older_name_of != nullptr && name == older.older_name_of) {
+                help += " (" + std::string(older.name) + ", its older name, works too)";
+            }
+        }
+        entries.push_back({label, help});
     }
     return entries;
 }
@@ -177,7 +182,7 @@ std::string command_help(const command_spec& command) {
 std::string program_help() {
     std::vector<std::string> words;
     for (const option_spec& option : option_table()) {
-        if (option.before_command && option.value != nullptr) {
+        if (option.has(before_command) && option.value != nullptr) {
             words.push_back("[" + std::string(option.name) + "\x1f" + option.value + "]");
         }
     }
@@ -196,7 +201,7 @@ std::string program_help() {
     }
     std::vector<std::pair<std::string, std::string>> every;
     for (const option_spec& option : option_table()) {
-        if (!option.every_command) continue;
+        if (!option.has(every_command)) continue;
         every.push_back({option.value != nullptr ? std::string(option.name) + " " + option.value
                                                  : option.name,
                          option.help});

@@ -4,6 +4,7 @@
 #include "commands.h"
 #include "exit_codes.h"
 #include "json_output.h"
+#include "printable.h"
 #include "records.h"
 #include "samples.h"
 #include "served_sets.h"
@@ -71,13 +72,16 @@ int run_list(const options& opts) {
     if (opts.format && *opts.format == "json") {
         nlohmann::ordered_json records = nlohmann::ordered_json::array();
         for (const record& rec : set.records) {
-            records.push_back(record_json(rec, set, others, false));
+            records.push_back(record_json(rec, set, others, list_parts));
             if (model && rec.served) {
                 records.back()["actuator"] =
                         actuator_json(*model, predict_actuator(*model, rec.stream()).figures);
             }
         }
-        fputs(json_text({{"library", served.library}, {"set", set_json(set)}, {"records", records}})
+        fputs(json_text({{"library", served.library},
+                         {"profile", profile_json(opts.profile)},
+                         {"set", set_json(set)},
+                         {"records", records}})
                       .c_str(),
               stdout);
         return exit_ok;
@@ -85,7 +89,7 @@ int run_list(const options& opts) {
 
     const int columns = terminal_columns();
     fputs(fact_line("set", set.description, columns).c_str(), stdout);
-    fputs(fact_line("library", served.library, columns).c_str(), stdout);
+    fputs(fact_line("library", printable(served.library), columns).c_str(), stdout);
     if (model) {
         fputs(actuator_table(set, *model, columns).c_str(), stdout);
         return exit_ok;

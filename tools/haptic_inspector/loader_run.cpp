@@ -15,6 +15,7 @@
 
 #include "loader_choice.h"
 #include "loader_wire.h"
+#include "printable.h"
 
 extern char** environ;
 
@@ -388,19 +389,11 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
 
 std::string quoted(const std::string& value) {
     std::string out = "\"";
-    for (unsigned char c : value) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char escape[8];
-            snprintf(escape, sizeof(escape), "\\x%02x", c);
-            out += escape;
-        } else {
-            out += static_cast<char>(c);
-        }
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
     }
-    return out + "\"";
+    return printable(out) + "\"";
 }
 
 const step_answer* loader_run::profile_answer(size_t g) const {

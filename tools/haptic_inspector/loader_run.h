@@ -84,7 +84,7 @@ std::vector<run_fault> faults_of(const loader_run& run);
 // reads, from group g's answer.
 std::string profile_text(const loader_run& run, size_t g);
 
-// Quotes a value for a one-line message, escaping anything unprintable.
+// Quotes a value for a one-line message: \" and \\ escaped, the rest made printable().
 std::string quoted(const std::string& value);
 
 }  // namespace inspector

@@ -9,11 +9,13 @@
 #include "command_table.h"
 #include "exit_codes.h"
 #include "help.h"
+#include "printable.h"
 
 namespace inspector {
 
 int fail(exit_code code, const std::string& message) {
-    fprintf(stderr, "haptic_inspector: %s%s\n", message.c_str(),
+    // A message may hold a path or a profile value: one line, whatever they hold.
+    fprintf(stderr, "haptic_inspector: %s%s\n", printable(message).c_str(),
             code == exit_usage ? " (see haptic_inspector --help)" : "");
     return code;
 }

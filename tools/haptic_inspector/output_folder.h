@@ -5,7 +5,8 @@
 
 namespace inspector {
 
-// Makes dir (one level) unless it is already a folder; checks that files can be made in it.
+// Makes dir, and the folders above it that are missing, unless it is already a folder; checks
+// that files can be made in it.
 bool prepare_folder(const std::string& dir, std::string* error);
 
 }  // namespace inspector

@@ -8,6 +8,7 @@
 #include "exit_codes.h"
 #include "gallery.h"
 #include "image_file.h"
+#include "printable.h"
 #include "records.h"
 #include "served_sets.h"
 
@@ -47,7 +48,7 @@ int run_plot(const options& opts) {
                                                          : actuator_prediction{});
         }
     }
-    const std::string& path = *opts.out;
+    const std::string& path = *opts.image;
     const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
                        static_cast<int>(sets.size());
     const bool own_peak = opts.scale == "peak";
@@ -56,8 +57,8 @@ int run_plot(const options& opts) {
                 &error)) {
         return fail(exit_output, error);
     }
-    printf("wrote %s (%d x %d, %zu set%s)\n", path.c_str(), gallery_width, height, sets.size(),
-           sets.size() == 1 ? "" : "s");
+    printf("wrote %s (%d x %d, %zu set%s)\n", printable(path).c_str(), gallery_width, height,
+           sets.size(), sets.size() == 1 ? "" : "s");
     return exit_ok;
 }
 

@@ -29,6 +29,7 @@ bool write_wav(const std::string& path, const effect_stream& stream, std::string
     if (file == nullptr) {
         *error = "cannot write " + path + ": libsndfile refused it (" + sf_strerror(nullptr) + ")";
         close(fd);
+        unlink(path.c_str());
         return false;
     }
     std::vector<short> values(stream.samples, stream.samples + stream.sample_count);
@@ -42,11 +43,13 @@ bool write_wav(const std::string& path, const effect_stream& stream, std::string
                  (write_errno != 0 ? strerror(write_errno) : "the file is short");
     }
     errno = 0;
-    if (sf_close(file) != 0 && ok) {
+    const bool closed = sf_close(file) == 0;
+    if (!closed && ok) {
         *error = "cannot write " + path + ": " + (errno != 0 ? strerror(errno) : "closing failed");
-        return false;
     }
-    return ok;
+    // A file cut short must not pass for a record's samples.
+    if (!closed || !ok) unlink(path.c_str());
+    return ok && closed;
 }
 
 bool write_text(const std::string& path, const std::string& text, std::string* error) {
@@ -55,10 +58,14 @@ bool write_text(const std::string& path, const std::string& text, std::string* e
         *error = "cannot write " + path + ": " + strerror(errno);
         return false;
     }
+    errno = 0;
     fwrite(text.data(), 1, text.size(), file);
-    const bool failed = ferror(file) != 0;
-    if (fclose(file) != 0 || failed) {
-        *error = "cannot write " + path + ": " + strerror(errno);
+    const int write_errno = ferror(file) != 0 ? errno : 0;
+    errno = 0;
+    if (fclose(file) != 0 || write_errno != 0) {
+        const int why = write_errno != 0 ? write_errno : errno;
+        *error = "cannot write " + path + ": " + (why != 0 ? strerror(why) : "the file is short");
+        unlink(path.c_str());  // as for a WAV file: nothing cut short is left
         return false;
     }
     return true;

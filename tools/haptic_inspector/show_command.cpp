@@ -44,6 +44,18 @@ std::string heading(const std::string& text, int columns) {
     return out;
 }
 
+// ", read as 0x8003" where the library answered number with the record it lists under
+// another number (bits above the primitive's 15 are not read); else nothing.
+std::string read_as(const served_set& set, const record& listed_as, uint32_t number) {
+    if (listed_as.number == number) return "";
+    for (const record& rec : set.records) {
+        if (rec.number == listed_as.number && rec.served && rec.address == listed_as.address) {
+            return ", read as " + format_number(listed_as.number);
+        }
+    }
+    return "";
+}
+
 }  // namespace
 
 int run_show(const options& opts) {
@@ -59,7 +71,17 @@ int run_show(const options& opts) {
     const served_set& set = served.shown[0];
     const std::vector<const served_set*> others = other_sets(set, served.every_set);
     record listed_as = served.asked[0];
+    const bool json = opts.format && *opts.format == "json";
+    const nlohmann::ordered_json head = {{"library", served.library},
+                                         {"profile", profile_json(opts.profile)},
+                                         {"set", set_json(set)}};
     if (!listed_as.served) {
+        // JSON readers get list's object for a number without a record; the status says it too.
+        if (json) {
+            nlohmann::ordered_json out = head;
+            out.update(record_json(listed_as, set, others, list_parts));
+            fputs(json_text(out).c_str(), stdout);
+        }
         const std::string canonical = format_number(number);
         return fail(exit_no_record,
                     "no record for " + number_text +
@@ -78,9 +100,9 @@ int run_show(const options& opts) {
         prediction = predict_actuator(*opts.actuator_model, *stream);
     }
 
-    if (opts.format && *opts.format == "json") {
-        nlohmann::ordered_json out = {{"library", served.library}, {"set", set_json(set)}};
-        out.update(record_json(listed_as, set, others, true));
+    if (json) {
+        nlohmann::ordered_json out = head;
+        out.update(record_json(listed_as, set, others, {true, !opts.no_lobes, !opts.no_spectrum}));
         out["number"] = number;
         out["number_text"] = format_number(number);
         if (prediction) out["actuator"] = actuator_json(*opts.actuator_model, prediction->figures);
@@ -96,7 +118,7 @@ int run_show(const options& opts) {
     auto fact = [&](const char* label, const std::string& value) {
         facts += fact_line(label, value, columns);
     };
-    fact("number", format_number(number));
+    fact("number", format_number(number) + read_as(set, listed_as, number));
     fact("family", family_name(number));
     fact("name", platform_name(number));
     fact("record id", std::to_string(stream->id));
@@ -118,9 +140,11 @@ int run_show(const options& opts) {
     if (prediction) facts += actuator_facts(*opts.actuator_model, prediction->figures, columns);
     fputs(facts.c_str(), stdout);
     if (!opts.no_plot) {
-        printf("\n%s", (prediction ? plot_drive_and_acceleration(*stream, *prediction, columns)
-                                   : plot_in_text(*stream, columns))
-                               .c_str());
+        const bool own_peak = opts.scale == "peak";
+        printf("\n%s",
+               (prediction ? plot_drive_and_acceleration(*stream, *prediction, columns, own_peak)
+                           : plot_in_text(*stream, columns, own_peak))
+                       .c_str());
     }
     if (!opts.no_spectrum && !freq.bands.empty()) {
         printf("\n%s%s",

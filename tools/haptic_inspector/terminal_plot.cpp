@@ -1,11 +1,15 @@
 #include "terminal_plot.h"
 
+#include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "text_layout.h"
 
 namespace inspector {
 
@@ -14,16 +18,44 @@ namespace {
 constexpr int half_rows = 8;  // rows above the zero line, and as many below
 constexpr int full_scale = 127;
 constexpr int narrowest = 20;  // below this the plot is unreadable
-constexpr char gutter_top[] = "+127 |";
 constexpr char gutter_zero[] = "   0 |";
-constexpr char gutter_bottom[] = "-127 |";
 constexpr char gutter_blank[] = "     |";
 constexpr int gutter_width = sizeof(gutter_blank) - 1;
 
-// How many rows a value fills from the zero line: any non-zero value fills at least one.
-int rows_for(int value) {
+// How many rows a value fills from the zero line on a scale of +-scale: any non-zero value
+// fills at least one.
+int rows_for(int value, int scale) {
     const int magnitude = abs(value);
-    return (magnitude * half_rows + full_scale - 1) / full_scale;
+    return (magnitude * half_rows + scale - 1) / scale;
+}
+
+// "+127 |": the scale's end, right-aligned in the gutter.
+std::string gutter_end(char sign, int scale) {
+    char text[16];
+    snprintf(text, sizeof(text), "%4s |", (sign + std::to_string(scale)).c_str());
+    return text;
+}
+
+// What a column and its marks stand for, wrapped under the plot's first column.
+std::string legend(size_t count, size_t width, int scale, bool own_peak, int columns) {
+    char per_column[32] = "one sample";
+    if (count > width) {
+        snprintf(per_column, sizeof(per_column), "%.1f", static_cast<double>(count) / width);
+        const size_t length = strlen(per_column);
+        if (length > 2 && strcmp(per_column + length - 2, ".0") == 0) per_column[length - 2] = 0;
+        strcat(per_column, " samples");
+    }
+    const std::string text = std::string(per_column) +
+                             " a column; # from the zero line to the column's extremes, - all "
+                             "zero; scale -" +
+                             std::to_string(scale) + ".." + std::to_string(scale) +
+                             (own_peak ? ", the record's peak" : "");
+    std::string out;
+    const size_t room = std::max(columns, narrowest) - gutter_width;
+    for (const std::string& line : wrap(text, room)) {
+        out += std::string(gutter_width, ' ') + line + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -41,7 +73,7 @@ int terminal_columns() {
     return 80;
 }
 
-std::string plot_in_text(const effect_stream& stream, int columns) {
+std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak) {
     const size_t count = stream.sample_count;
     if (count == 0) return "(no samples)\n";
     const size_t width = std::min<size_t>(std::max(columns, narrowest) - gutter_width, count);
@@ -54,14 +86,19 @@ std::string plot_in_text(const effect_stream& stream, int columns) {
             lows[c] = std::min<int>(lows[c], stream.samples[i]);
         }
     }
+    int peak = 0;
+    for (size_t c = 0; c < width; ++c) peak = std::max({peak, highs[c], -lows[c]});
+    // Silence has no peak to scale to: it is drawn on the full scale.
+    const int scale = own_peak && peak > 0 ? peak : full_scale;
     std::string text;
     for (int row = half_rows; row >= -half_rows; --row) {
-        text += row == half_rows    ? gutter_top
+        text += row == half_rows    ? gutter_end('+', scale)
                 : row == 0          ? gutter_zero
-                : row == -half_rows ? gutter_bottom
+                : row == -half_rows ? gutter_end('-', scale)
                                     : gutter_blank;
         for (size_t c = 0; c < width; ++c) {
-            const bool filled = row > 0 ? rows_for(highs[c]) >= row : rows_for(lows[c]) >= -row;
+            const bool filled =
+                    row > 0 ? rows_for(highs[c], scale) >= row : rows_for(lows[c], scale) >= -row;
             text += row == 0 ? (highs[c] != 0 || lows[c] != 0 ? '#' : '-') : (filled ? '#' : ' ');
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -72,7 +109,7 @@ std::string plot_in_text(const effect_stream& stream, int columns) {
     axis += "0";
     const std::string last = std::to_string(count - 1);
     if (width > last.size() + 1) axis += std::string(width - 1 - last.size(), ' ') + last;
-    return text + axis + "\n";
+    return text + axis + "\n" + legend(count, width, scale, own_peak && peak > 0, columns);
 }
 
 }  // namespace inspector

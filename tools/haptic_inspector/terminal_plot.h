@@ -13,7 +13,8 @@ int terminal_columns();
 
 // Rows of text, columns characters wide at most, each ending in a newline. Every column
 // shows the range of the samples it covers, from the zero line to their extremes, on the
-// full -127..127 scale, so records can be compared by eye.
-std::string plot_in_text(const effect_stream& stream, int columns);
+// full -127..127 scale, so records can be compared by eye, or with own_peak on the scale of
+// the record's peak. A line under the index axis says what a column and its marks stand for.
+std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak);
 
 }  // namespace inspector

@@ -63,13 +63,35 @@ std::string fact_line(const std::string& label, const std::string& value, int co
 
 std::string render_table(const std::vector<table_column>& layout,
                          const std::vector<std::vector<std::string>>& rows, int columns) {
-    std::vector<size_t> widths;
+    // A right-aligned column's header may reach left into the blanks of a left-aligned
+    // header before it ("name        samples" over "click   393"): the column is then only as
+    // wide as its cells need.
+    std::vector<size_t> widths, overhang(layout.size(), 0);
     for (const table_column& column : layout) widths.push_back(column.header.size());
+    std::vector<size_t> cell_widths(layout.size(), 0);
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size() && c < layout.size(); ++c) {
+            if (row.size() < layout.size() && c + 1 == row.size()) continue;
+            cell_widths[c] = std::max(cell_widths[c], row[c].size());
+        }
+    }
     for (const auto& row : rows) {
         for (size_t c = 0; c < row.size() && c < layout.size(); ++c) {
             // A short row's last cell ("no record") may run across the columns after it.
             if (row.size() < layout.size() && c + 1 == row.size()) continue;
             widths[c] = std::max(widths[c], row[c].size());
+        }
+    }
+    for (size_t c = 1; c < layout.size(); ++c) {
+        if (!layout[c].right_aligned || layout[c].wraps || layout[c - 1].right_aligned ||
+            layout[c - 1].wraps) {
+            continue;
+        }
+        const size_t room = widths[c - 1] - layout[c - 1].header.size();
+        const size_t narrow = std::max<size_t>(cell_widths[c], 1);
+        if (narrow < widths[c] && widths[c] - narrow <= room) {
+            overhang[c] = widths[c] - narrow;
+            widths[c] = narrow;
         }
     }
     // A list's items are never cut: a list column is at least as wide as its longest item
@@ -138,9 +160,14 @@ std::string render_table(const std::vector<table_column>& layout,
         }
         return text;
     };
-    std::vector<std::string> header;
-    for (const table_column& column : layout) header.push_back(column.header);
-    std::string text = render_row(header);
+    std::string text;
+    for (size_t c = 0; c < layout.size(); ++c) {
+        if (c > 0) text += std::string(gap, ' ');
+        text.resize(text.size() - overhang[c]);  // blanks of the header before
+        text += overhang[c] > 0 ? layout[c].header : cell_text(c, layout[c].header);
+    }
+    strip_trailing_blanks(&text);
+    text += "\n";
     for (const auto& row : rows) text += render_row(row);
     return text;
 }

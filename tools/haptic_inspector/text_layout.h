@@ -20,9 +20,10 @@ struct table_column {
     bool wraps;  // a comma-separated list, wrapped within the width left for it
 };
 
-// Columns two blanks apart, each as wide as its widest cell; the wrapping columns share what
-// is left of columns, each at least as wide as its header and its longest item. A row with fewer
-// cells than columns ends early (e.g. "no record").
+// Columns two blanks apart, each as wide as its widest cell (a right-aligned header reaches
+// left into the blanks of a left-aligned header before it rather than widen its column); the
+// wrapping columns share what is left of columns, each at least as wide as its header and its
+// longest item. A row with fewer cells than columns ends early (e.g. "no record").
 std::string render_table(const std::vector<table_column>& layout,
                          const std::vector<std::vector<std::string>>& rows, int columns);
 
