@@ -301,7 +301,7 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
                 break;
             }
             case wire::tag_loaded:
-                in.u64();
+                run->base = in.u64();
                 if (!in.ok()) return;
                 run->loaded = true;
                 break;
@@ -494,6 +494,7 @@ bool run_loader(const std::string& library, const std::vector<ask_group>& plan, 
     const std::string unfinished = output_text(run->unfinished_output);
     const std::string before = unfinished.empty() ? "" : "; before that it" + unfinished;
     if (!in_time) {
+        run->timed_out = true;
         run->ended = "library " + library + " did not answer within " + seconds_text(timeout) +
                      " s" + where + " (--timeout SECONDS sets the limit)" + before;
     } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {
