@@ -76,10 +76,10 @@ bool make_calls(const std::string& library, const std::vector<ask_group>& plan, 
             const step_place place = in_plan ? run.steps[*fault.step] : step_place{0, -1};
             const bool at_call = in_plan && place.call >= 0;
             const pending_group& p = pending[in_plan ? place.group : 0];
-            calls->faults.push_back({fault.what, p.group,
-                                     at_call ? std::optional<size_t>(p.calls[place.call])
-                                             : std::nullopt,
-                                     what_of(fault, run, at_call)});
+            calls->faults.push_back(
+                    {fault.what, p.group,
+                     at_call ? std::optional<size_t>(p.calls[place.call]) : std::nullopt,
+                     what_of(fault, run, at_call)});
         }
 
         // Go on after the step that ended the loader, if one did.

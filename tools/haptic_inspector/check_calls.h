@@ -35,8 +35,8 @@ struct check_calls {
     std::vector<ask_group> plan;
     std::vector<std::vector<call_answer>> answers;  // [group][call]
     std::vector<call_fault> faults;
-    size_t runs = 0;       // how often the loader was started
-    size_t not_made = 0;   // calls skipped after the library misbehaved
+    size_t runs = 0;      // how often the loader was started
+    size_t not_made = 0;  // calls skipped after the library misbehaved
 };
 
 // Makes every call of plan, each run of the loader within timeout seconds. After a call that

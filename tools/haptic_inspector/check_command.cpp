@@ -68,8 +68,7 @@ void print_wrapped(const std::string& lead, size_t hang, const std::string& text
     const size_t width = static_cast<size_t>(columns) > margin + 20 ? columns - margin : 20;
     const std::vector<std::string> lines = wrap(text, width);
     for (size_t i = 0; i < lines.size(); ++i) {
-        printf("%s%s\n", i == 0 ? lead.c_str() : std::string(hang, ' ').c_str(),
-               lines[i].c_str());
+        printf("%s%s\n", i == 0 ? lead.c_str() : std::string(hang, ' ').c_str(), lines[i].c_str());
     }
 }
 
@@ -97,12 +96,13 @@ void print_text(const check_report& report) {
     const int columns = terminal_columns();
     const check_calls& calls = report.calls;
     fputs(fact_line("library", report.library, columns).c_str(), stdout);
-    std::string asked = plural(calls.plan.empty() ? 0 : calls.plan[0].numbers.size() / report.passes,
-                               "number", "numbers") +
-                        " under " + plural(calls.plan.size(), "profile", "profiles") + ", " +
-                        std::to_string(report.passes) + " times each: " +
-                        plural(calls_asked(report), "call", "calls") + ", in " +
-                        plural(calls.runs, "run", "runs") + " of the loader";
+    std::string asked =
+            plural(calls.plan.empty() ? 0 : calls.plan[0].numbers.size() / report.passes, "number",
+                   "numbers") +
+            " under " + plural(calls.plan.size(), "profile", "profiles") + ", " +
+            std::to_string(report.passes) +
+            " times each: " + plural(calls_asked(report), "call", "calls") + ", in " +
+            plural(calls.runs, "run", "runs") + " of the loader";
     if (calls.not_made != 0) {
         asked += "; " + plural(calls.not_made, "call was", "calls were") +
                  " not made after calls that ended the loader";
@@ -155,7 +155,8 @@ void print_text(const check_report& report) {
     }
     if (!report.edges.empty()) {
         printf("\nrecords that do not end at zero (last sample, mean, samples at full scale):\n");
-        for (const edge_note& e : report.edges) print_wrapped("  ", 4, edge_text(report, e), columns);
+        for (const edge_note& e : report.edges)
+            print_wrapped("  ", 4, edge_text(report, e), columns);
     }
 
     printf("\n");
@@ -174,7 +175,8 @@ json profile_json(const std::optional<std::string>& profile) {
 }
 
 json number_fields(uint32_t number) {
-    return {{"number", number}, {"number_text", format_number(number)},
+    return {{"number", number},
+            {"number_text", format_number(number)},
             {"name", platform_name(number)}};
 }
 

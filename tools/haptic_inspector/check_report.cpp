@@ -22,23 +22,23 @@ constexpr size_t passes = 3;
 // must reach the fallback set: the set name, which is no profile value, case and blank
 // variants, prefixes, a line end, bytes that are not UTF-8 and an empty value.
 std::vector<std::optional<std::string>> asked_profiles() {
-    return {std::nullopt, "velkdef", "velkcrisp", "velksoft", "velkgentle", "crisp",
-            "gentle",     "fallback", "",        "Crisp",    "CRISP",      "crisp ",
-            " crisp",     "cris",     "velk",    "velkcrispy", "gentle\n", "\xff\xfe"};
+    return {std::nullopt, "velkdef",  "velkcrisp", "velksoft",   "velkgentle", "crisp",
+            "gentle",     "fallback", "",          "Crisp",      "CRISP",      "crisp ",
+            " crisp",     "cris",     "velk",      "velkcrispy", "gentle\n",   "\xff\xfe"};
 }
 
 // The fifteen numbers the README gives, then numbers that name nothing or name a record
 // through bits the lookup drops.
 std::vector<uint32_t> asked_numbers() {
     std::vector<uint32_t> numbers = record_numbers();
-    numbers.insert(numbers.end(), {6, 7, 0x7fff, 0x8009, 0x800f, 0xffff, 0x10000, 0x10002,
-                                   0x18003, 0x7fffffff, 0x80000000, 0xffffffff});
+    numbers.insert(numbers.end(), {6, 7, 0x7fff, 0x8009, 0x800f, 0xffff, 0x10000, 0x10002, 0x18003,
+                                   0x7fffffff, 0x80000000, 0xffffffff});
     return numbers;
 }
 
 // What every HAL must play: the five primitives it must support, and the six effects.
-const std::vector<uint32_t> required_numbers = {0x8001, 0x8007, 0x8004, 0x8005, 0x8006,
-                                                0,      1,      2,      3,      4,      5};
+const std::vector<uint32_t> required_numbers = {0x8001, 0x8007, 0x8004, 0x8005, 0x8006, 0,
+                                                1,      2,      3,      4,      5};
 
 std::string number_text(uint32_t number) {
     const std::string name = platform_name(number);
@@ -122,8 +122,8 @@ void judge_stability(check_report* report) {
             const call_answer& answer = calls.answers[g][c];
             if (!answer.answered || answer.refused) continue;
             const record& rec = answer.rec;
-            const record* first = first_answer.insert({{calls.plan[g].profile, rec.number}, &rec})
-                                          .first->second;
+            const record* first =
+                    first_answer.insert({{calls.plan[g].profile, rec.number}, &rec}).first->second;
             if (first->served != rec.served) {
                 add_fault(report, rule_stable, {rec.number},
                           "returned null on one call and a record on another", g);
@@ -247,8 +247,9 @@ const std::vector<check_rule>& check_rules() {
             {"fields", "every record has the 24000 Hz rate, its id at its position and samples"},
             {"memory", "every record and its samples lie in the library's read-only memory"},
             {"stable", "the same call gives the same pointer and the same samples every time"},
-            {"served", "the five primitives every HAL supports and the six effects are served "
-                       "in every set"},
+            {"served",
+             "the five primitives every HAL supports and the six effects are served "
+             "in every set"},
     };
     return rules;
 }

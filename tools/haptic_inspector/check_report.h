@@ -23,10 +23,10 @@ const std::vector<check_rule>& check_rules();
 // One fault: a rule broken in the same way by some numbers (or by the library as a whole),
 // under one or more of the profiles asked.
 struct check_fault {
-    size_t rule;                   // index into check_rules()
-    std::vector<uint32_t> numbers; // empty: not a number's (e.g. output while loading)
-    std::string what;              // "has a rate of 0 Hz, not 24000"
-    std::vector<size_t> groups;    // the plan's groups (profiles) it was seen under
+    size_t rule;                    // index into check_rules()
+    std::vector<uint32_t> numbers;  // empty: not a number's (e.g. output while loading)
+    std::string what;               // "has a rate of 0 Hz, not 24000"
+    std::vector<size_t> groups;     // the plan's groups (profiles) it was seen under
 };
 
 // A primitive's duration in ms under each set (set_names order) and the longest under any

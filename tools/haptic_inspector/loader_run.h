@@ -51,7 +51,7 @@ struct loader_run {
     bool loaded = false;
     uint64_t base = 0;       // the library's load address, once loaded
     bool timed_out = false;  // ended: the time limit passed
-    step_answer loading;  // what the library wrote while loading
+    step_answer loading;     // what the library wrote while loading
     // What it wrote during the step it did not finish, which the loader could not report.
     step_answer unfinished_output;
     // How the loader ended: every step answered, or the fault that ended it, which lies at
