@@ -195,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
                 fault_row{"writable_records",
                           {"memory: " + every_record +
                            "the record and its samples in writable memory, not read-only" + all}},
+                // The segments say read-only; the mappings, made writable at load, do not.
+                fault_row{"unprotected_records",
+                          {"memory: " + every_record +
+                           "the record in writable memory, not read-only (a read-only segment "
+                           "made writable)" +
+                           all}},
                 fault_row{"heap_record",
                           {"memory: 0x8003 (spin): returned a record at 0x... outside its own "
                            "memory" +

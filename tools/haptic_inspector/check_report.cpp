@@ -100,13 +100,18 @@ void judge_record(check_report* report, size_t g, const record& rec) {
                   g);
     }
     if (rec.samples.empty()) add_fault(report, rule_fields, {number}, "no samples", g);
-    if (rec.record_writable || rec.samples_writable) {
-        const char* what = rec.record_writable && rec.samples_writable
-                                   ? "the record and its samples"
-                           : rec.record_writable ? "the record"
-                                                 : "the samples";
+    // By the segments, or else by the mappings: read-only memory the library made writable.
+    const bool by_segment = rec.record_writable || rec.samples_writable;
+    const bool record_writable = by_segment ? rec.record_writable : rec.record_mapped_writable;
+    const bool samples_writable = by_segment ? rec.samples_writable : rec.samples_mapped_writable;
+    if (record_writable || samples_writable) {
+        const char* what = record_writable && samples_writable ? "the record and its samples"
+                           : record_writable                   ? "the record"
+                                                               : "the samples";
         add_fault(report, rule_memory, {number},
-                  std::string(what) + " in writable memory, not read-only", g);
+                  std::string(what) + " in writable memory, not read-only" +
+                          (by_segment ? "" : " (a read-only segment made writable)"),
+                  g);
     }
 }
 

@@ -336,6 +336,8 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
                     const uint8_t placement = in.u8();
                     rec.record_writable = placement & wire::record_writable;
                     rec.samples_writable = placement & wire::samples_writable;
+                    rec.record_mapped_writable = placement & wire::record_mapped_writable;
+                    rec.samples_mapped_writable = placement & wire::samples_mapped_writable;
                     const std::string samples = in.bytes(count);
                     rec.samples.assign(samples.begin(), samples.end());
                 }
