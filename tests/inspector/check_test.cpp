@@ -180,9 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                            all}},
                 // Two time-outs end the asking: the second profile is the last one asked.
                 fault_row{"hang_call",
-                          {"calls: 0x8003 (spin): did not answer within 0.3 s (--timeout SECONDS "
+                          {"calls: 0x8003 (spin): did not answer within 0.5 s (--timeout SECONDS "
                            "sets the limit), under 2 profiles: unset, \"velkdef\""},
-                          {"--timeout", "0.3"}},
+                          {"--timeout", "0.5"}},
                 // Every call crashes under "gentle": three are tried, the rest left.
                 fault_row{"crash_under_gentle",
                           {"calls: 3 numbers (0x8000, 0x8001, 0x8002): crashed with SIGSEGV "
