@@ -18,11 +18,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-std::string number_text(uint32_t number) {
-    const std::string name = platform_name(number);
-    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
-}
-
 // One line of a fault: what broke the rule, for which number, under which profiles.
 std::string fault_text(const check_report& report, const check_fault& fault) {
     std::string who = "the library";

@@ -40,11 +40,6 @@ std::vector<uint32_t> asked_numbers() {
 const std::vector<uint32_t> required_numbers = {0x8001, 0x8007, 0x8004, 0x8005, 0x8006, 0,
                                                 1,      2,      3,      4,      5};
 
-std::string number_text(uint32_t number) {
-    const std::string name = platform_name(number);
-    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
-}
-
 // numbers: the one number the fault is of, or none for the library as a whole.
 void add_fault(check_report* report, size_t rule, const std::vector<uint32_t>& numbers,
                const std::string& what, size_t group) {
@@ -257,6 +252,11 @@ const std::vector<check_rule>& check_rules() {
              "in every set"},
     };
     return rules;
+}
+
+std::string number_text(uint32_t number) {
+    const std::string name = platform_name(number);
+    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
 }
 
 std::string profile_label(const std::optional<std::string>& profile) {

@@ -73,6 +73,8 @@ bool check_library(const std::string& library, double timeout, check_report* rep
 // "with the profile unset", "under profile \"crisp\"", "under every profile asked",
 // "under 2 profiles: unset, \"crisp\"".
 std::string profiles_text(const check_report& report, const std::vector<size_t>& groups);
+// "0x8003 (spin)"; a number without a platform name alone.
+std::string number_text(uint32_t number);
 // unset, or the value quoted.
 std::string profile_label(const std::optional<std::string>& profile);
 // The group whose profile value is a set's name, where the notes take that set from.
