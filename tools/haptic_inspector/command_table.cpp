@@ -295,6 +295,34 @@ plays, then the total duration and the peak, and a plot of the samples.
 it, and a delay or a count of primitives above the limit, naming the limit.
 Exits with 1 when the library has no record for a primitive.
 )"},
+            {"check",
+             "whether a library keeps what a vibrator HAL relies on",
+             {{"LIBRARY", "the library to check (default: the one built beside this program)",
+               true}},
+             nullptr,
+             {{"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the rules, the faults and the notes"}}}},
+             {},
+             {{"--library", "check takes its library as an operand, not --library"}},
+             run_check,
+             R"(Asks the library for the fifteen numbers the platform plays and a sample of
+others, under every profile name, the property unset and a sample of other
+values, three times each, and checks what a vibrator HAL relies on:
+  calls   every call returns, without a crash, a hang, an exit or output
+  fields  every record has the 24000 Hz rate, its id, and samples
+  memory  every record and its samples lie in read-only library memory
+  stable  the same call gives the same pointer and samples every time
+  served  primitives 0x8001, 0x8004-0x8007 and effects 0-5, in every set
+A call that misbehaves is a fault; the library is loaded again and asked on.
+)",
+             R"(Notes, which fail nothing: each primitive's duration per set and the longest
+(what a HAL reports), records whose length changes with the profile, and
+records that do not end at zero, with their mean and samples at +-127.
+Exits with 0 when every rule holds, 1 with the faults listed, 2 on a usage
+error, 3 when the library cannot be loaded.
+)"},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",
              {{"COMMAND", nullptr, true}},

@@ -302,7 +302,7 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
                 break;
             }
             case wire::tag_loaded:
-                in.u64();
+                run->base = in.u64();
                 if (!in.ok()) return;
                 run->loaded = true;
                 break;
@@ -337,6 +337,8 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
                     const uint8_t placement = in.u8();
                     rec.record_writable = placement & wire::record_writable;
                     rec.samples_writable = placement & wire::samples_writable;
+                    rec.record_mapped_writable = placement & wire::record_mapped_writable;
+                    rec.samples_mapped_writable = placement & wire::samples_mapped_writable;
                     const std::string samples = in.bytes(count);
                     rec.samples.assign(samples.begin(), samples.end());
                 }
@@ -487,6 +489,7 @@ bool run_loader(const std::string& library, const std::vector<ask_group>& plan, 
     const std::string unfinished = output_text(run->unfinished_output);
     const std::string before = unfinished.empty() ? "" : "; before that it" + unfinished;
     if (!in_time) {
+        run->timed_out = true;
         run->ended = "library " + library + " did not answer within " + seconds_text(timeout) +
                      " s" + where + " (--timeout SECONDS sets the limit)" + before;
     } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) {

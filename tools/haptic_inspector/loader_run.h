@@ -49,7 +49,9 @@ struct loader_run {
     std::vector<step_answer> answers;       // answers[i] for steps[i], as far as they came
     std::optional<std::string> load_error;  // the library refused (or could not be started)
     bool loaded = false;
-    step_answer loading;  // what the library wrote while loading
+    uint64_t base = 0;       // the library's load address, once loaded
+    bool timed_out = false;  // ended: the time limit passed
+    step_answer loading;     // what the library wrote while loading
     // What it wrote during the step it did not finish, which the loader could not report.
     step_answer unfinished_output;
     // How the loader ended: every step answered, or the fault that ended it, which lies at

@@ -46,6 +46,8 @@ struct record {
     uint64_t array = 0;
     // Whether some byte of the record, or of its samples, lies in memory that stays writable.
     bool record_writable = false, samples_writable = false;
+    // The same, in a mapping writable when the call returned, whatever the segments say.
+    bool record_mapped_writable = false, samples_mapped_writable = false;
 
     uint32_t sample_count() const { return static_cast<uint32_t>(samples.size()); }
     // A view for the figures in samples.h and spectrum.h; valid while this record is.

@@ -1,5 +1,6 @@
 #include "library_image.h"
 
+#include <stdio.h>
 #include <string.h>
 #include <sys/auxv.h>
 
@@ -89,6 +90,28 @@ bool library_image::writable(uint64_t address, uint64_t size) const {
         }
     }
     return false;
+}
+
+bool library_image::mapped_writable(uint64_t address, uint64_t size) {
+    uint64_t end = 0;
+    if (!range_end(address, size, &end)) end = UINT64_MAX;
+    FILE* maps = fopen("/proc/self/maps", "re");
+    if (maps == nullptr) return false;
+    bool writable = false;
+    char line[512];
+    while (!writable && fgets(line, sizeof(line), maps) != nullptr) {
+        unsigned long long begin = 0, stop = 0;
+        char perms[5] = {};
+        if (sscanf(line, "%llx-%llx %4s", &begin, &stop, perms) == 3 && begin < end &&
+            address < stop) {
+            writable = perms[1] == 'w';
+        }
+        // A line longer than the buffer (a long path) continues in the next read.
+        while (strchr(line, '\n') == nullptr && fgets(line, sizeof(line), maps) != nullptr) {
+        }
+    }
+    fclose(maps);
+    return writable;
 }
 
 bool library_image::executable(uint64_t address) const {

@@ -22,6 +22,9 @@ class library_image {
     // Whether any byte of it lies in a writable segment outside the part made read-only after
     // relocation (PT_GNU_RELRO).
     bool writable(uint64_t address, uint64_t size) const;
+    // Whether any byte of it lies in a mapping that is writable now, as /proc/self/maps has
+    // it: also memory that the segments made read-only but the library made writable again.
+    static bool mapped_writable(uint64_t address, uint64_t size);
     // Whether address lies in an executable segment.
     bool executable(uint64_t address) const;
 

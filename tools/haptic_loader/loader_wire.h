@@ -12,7 +12,8 @@
 //   P  profile:  u8 profile_reading, text the value the property read returns
 //   R  record:   u32 number, u8 served; when served: u64 record address, u32 id,
 //                u32 sample_count, u32 rate_hz, u32 bytes 12-15, u64 samples address,
-//                u8 placement bits, then sample_count sample bytes
+//                u8 placement bits (by segment, and by mapping when the call returned),
+//                then sample_count sample bytes
 //   X  refused:  u32 number, u8 record_refusal, u64 address, u64 size; the record is not read
 //   O  output:   u64 bytes on stdout, u64 bytes on stderr, so far; sent after a step that
 //                wrote to either
@@ -27,7 +28,7 @@
 namespace haptic_loader {
 
 // Changed whenever a message changes; a loader of another version is refused.
-constexpr uint32_t wire_version = 1;
+constexpr uint32_t wire_version = 2;
 
 // More samples than this in one record are refused unread: 11.6 minutes at 24 kHz, thousands
 // of times any haptic waveform, and still a size the inspector can analyse.
@@ -62,6 +63,10 @@ enum profile_reading : uint8_t {
 enum placement : uint8_t {
     record_writable = 1,  // some byte of the record lies in memory that stays writable
     samples_writable = 2,
+    // Some byte lies in a mapping that is writable when the call returns, whatever the
+    // segments say (the library may have made read-only memory writable).
+    record_mapped_writable = 4,
+    samples_mapped_writable = 8,
 };
 
 enum record_refusal : uint8_t {

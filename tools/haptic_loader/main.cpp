@@ -309,8 +309,16 @@ void ask(get_effect_stream_fn get, const library_image& image, uint32_t number) 
     put_u32(&message, header.rate_hz);
     put_u32(&message, padding);
     put_u64(&message, samples);
-    put_u8(&message, (image.writable(address, sizeof(effect_stream)) ? record_writable : 0) |
-                             (count != 0 && image.writable(samples, count) ? samples_writable : 0));
+    const bool has_samples = count != 0;
+    put_u8(&message,
+           (image.writable(address, sizeof(effect_stream)) ? record_writable : 0) |
+                   (has_samples && image.writable(samples, count) ? samples_writable : 0) |
+                   (library_image::mapped_writable(address, sizeof(effect_stream))
+                            ? record_mapped_writable
+                            : 0) |
+                   (has_samples && library_image::mapped_writable(samples, count)
+                            ? samples_mapped_writable
+                            : 0));
     if (count != 0) message.append(reinterpret_cast<const char*>(header.samples), count);
     send(message);
 }
