@@ -13,9 +13,10 @@ struct loader_command {
     std::string loader;  // the loader program, for messages
 };
 
-// Reads the library's ELF header to choose. A file that cannot be read as an ELF header goes
-// to the host loader, whose dlopen says why it cannot be loaded. False, with one line that
-// names the command that provides what is missing, when no loader can load it here.
+// Reads the library's ELF header to choose. A file that cannot be opened as a regular file goes
+// to the host loader, whose dlopen says why. False, with one line, for a file that is no 64-bit
+// little-endian ELF of the host's machine or aarch64, and for an aarch64 library when its
+// loader or the emulator is missing, naming the command that provides it.
 bool choose_loader(const std::string& library, loader_command* command, std::string* error);
 
 }  // namespace inspector
