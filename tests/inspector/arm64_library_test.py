@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The arm64 library, read by the host's inspector under qemu-aarch64, serves what the host
+library serves: for the profile unset and each set's name, `list --format json` gives the same
+records (counts, figures, which records share an array or hold equal samples, the set's name),
+and `export --format json --all` the same samples in every set.
+
+Before it is trusted the comparison must catch planted faults: one sample changed in a copy of
+the arm64 library's file, loaded like the original, and a changed count, lost sharing and a
+missing record in the host's documents.
+
+usage: arm64_library_test.py --inspector PATH --host-library PATH --arm64-build DIR
+"""
+import argparse
+import copy
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+LIBRARY = "libzelvibratoreffect.nardel.ferrow.so"
+# The profile unset, then each set by its own name, as the inspector names sets.
+PROFILES = [None, "fallback", "velkdef", "velksoft", "crisp", "gentle"]
+EM_AARCH64 = 183
+TIMEOUT = 120  # seconds for one inspector run; it has a limit of its own
+
+
+def strict_json(text):
+    def refuse(name):
+        raise ValueError("not JSON: " + name)
+
+    def no_repeats(pairs):
+        keys = [key for key, _ in pairs]
+        if len(keys) != len(set(keys)):
+            raise ValueError("repeated key in %s" % keys)
+        return dict(pairs)
+
+    return json.loads(text, parse_constant=refuse, object_pairs_hook=no_repeats)
+
+
+def inspect(inspector, args, env=None):
+    run = subprocess.run([inspector] + args, capture_output=True, text=True, timeout=TIMEOUT,
+                         env=env)
+    if run.returncode != 0 or run.stderr:
+        sys.exit("%s %s: status %d\n%s" % (inspector, " ".join(args), run.returncode, run.stderr))
+    return run.stdout
+
+
+def documents(inspector, library, scratch, env=None):
+    """What the inspector reads from library: name -> JSON document, less the library's path."""
+    docs = {}
+    for profile in PROFILES:
+        args = ["list", "--format", "json", "--library", library]
+        if profile is not None:
+            args += ["--profile", profile]
+        docs["list " + (profile or "(unset)")] = strict_json(inspect(inspector, args, env))
+    out = tempfile.mkdtemp(dir=scratch)
+    inspect(inspector, ["export", "--format", "json", "--all", "--out", out, "--library",
+                        library], env)
+    for name in sorted(os.listdir(out)):
+        with open(os.path.join(out, name), encoding="utf-8") as f:
+            docs["export " + name] = strict_json(f.read())
+    for doc in docs.values():
+        doc.pop("library")
+    return docs
+
+
+def differences(a, b, where=""):
+    """Every place where two JSON values differ, as 'path: a != b'."""
+    if isinstance(a, dict) and isinstance(b, dict):
+        found = []
+        for key in sorted(set(a) | set(b)):
+            if key not in a or key not in b:
+                found.append("%s.%s: only on one side" % (where, key))
+            else:
+                found += differences(a[key], b[key], "%s.%s" % (where, key))
+        return found
+    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
+        found = []
+        for i, (x, y) in enumerate(zip(a, b)):
+            found += differences(x, y, "%s.%d" % (where, i))
+        return found
+    return [] if a == b and type(a) is type(b) else ["%s: %r != %r" % (where, a, b)]
+
+
+def compare(a_docs, b_docs):
+    found = ["%s: only on one side" % name for name in sorted(set(a_docs) ^ set(b_docs))]
+    for name in sorted(set(a_docs) & set(b_docs)):
+        found += [name + " " + d for d in differences(a_docs[name], b_docs[name])]
+    return found
+
+
+def elf_machine(path):
+    with open(path, "rb") as f:
+        header = f.read(20)
+    if header[:4] != b"\x7fELF" or header[5] != 1:
+        return None
+    return struct.unpack_from("<H", header, 18)[0]
+
+
+def check_complete(docs):
+    """The documents hold what the whole library serves, not an empty or partial answer."""
+    exports = [name for name in docs if name.startswith("export ")]
+    if len(exports) != 75:
+        sys.exit("the export wrote %d files, not 75" % len(exports))
+    for profile in PROFILES:
+        doc = docs["list " + (profile or "(unset)")]
+        if len(doc["records"]) != 15 or doc["set"]["name"] != (profile or "velkdef"):
+            sys.exit("list under profile %s: %d records, set %r" %
+                     (profile, len(doc["records"]), doc["set"]))
+
+
+def planted_sample(arm64_library, host_docs, scratch):
+    """A copy of the arm64 library with one sample of velkdef's double click changed in its
+    file, and the record's export name."""
+    name = "export velkdef_effect_1_double_click.json"
+    samples = host_docs[name]["samples"]
+    with open(arm64_library, "rb") as f:
+        image = bytearray(f.read())
+    array = struct.pack("%db" % len(samples), *samples)
+    # Every copy of the array in the file: the one served is among them.
+    at = image.find(array)
+    if at < 0:
+        sys.exit("the double click's samples are not in " + arm64_library)
+    middle = len(samples) // 2
+    while at >= 0:
+        image[at + middle] = (image[at + middle] + 1) % 256 if samples[middle] < 127 else 126
+        at = image.find(array, at + len(array))
+    path = os.path.join(scratch, LIBRARY)
+    with open(path, "wb") as f:
+        f.write(image)
+    return path, name
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--inspector", required=True)
+    parser.add_argument("--host-library", required=True)
+    parser.add_argument("--arm64-build", required=True)
+    args = parser.parse_args()
+    arm64_library = os.path.join(args.arm64_build, LIBRARY)
+    if elf_machine(arm64_library) != EM_AARCH64:
+        sys.exit(arm64_library + " is not a 64-bit aarch64 library")
+
+    scratch = tempfile.mkdtemp(prefix="arm64_library_test.")
+    try:
+        host = documents(args.inspector, args.host_library, scratch)
+        arm64 = documents(args.inspector, arm64_library, scratch)
+        check_complete(host)
+        found = compare(host, arm64)
+        if found:
+            print("the arm64 library serves other records than the host library:")
+            print("\n".join(found[:40]))
+            return 1
+
+        # The same comparison on planted faults: the copy outside a build tree is loaded by
+        # the arm64 build's loader.
+        patched, changed = planted_sample(arm64_library, host, scratch)
+        env = dict(os.environ, HAPTIC_AARCH64_LOADER=os.path.join(
+            os.path.abspath(args.arm64_build), "tools/haptic_loader/haptic_loader"))
+        found = compare(host, documents(args.inspector, patched, scratch, env))
+        if not any(f.startswith(changed + " .samples.") for f in found):
+            print("a changed sample in the arm64 library went unnoticed:", found[:5])
+            return 1
+        def shared_record(doc):
+            return next(r for r in doc["records"] if r["served"] and r["same_samples_as"])
+
+        faults = {
+            "a sample count": ("list crisp",
+                               lambda d: shared_record(d).update(sample_count=1)),
+            "lost sharing": ("list velkdef",
+                             lambda d: shared_record(d)["same_samples_as"].pop()),
+            "a missing record": ("export gentle_primitive_7_light_tick.json",
+                                 lambda d: d.update(served=False)),
+        }
+        for fault, (name, plant) in faults.items():
+            planted = copy.deepcopy(host)
+            plant(planted[name])
+            if not compare(planted, host):
+                print("%s changed in %s went unnoticed" % (fault, name))
+                return 1
+    finally:
+        shutil.rmtree(scratch)
+    print("the arm64 library serves the host library's %d documents' records" % len(host))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
