@@ -4,7 +4,8 @@ library serves: for the profile unset and each set's name, `list --format json` 
 records (counts, figures, which records share an array or hold equal samples, the set's name),
 and `export --format json --all` the same samples in every set.
 
-Before it is trusted the comparison must catch planted faults: one sample changed in a copy of
+A crash, a hang and a record outside the library's memory in aarch64 fixtures get the messages
+they get on the host. Before it is trusted the comparison must catch planted faults: one sample changed in a copy of
 the arm64 library's file, loaded like the original, and a changed count, lost sharing and a
 missing record in the host's documents.
 
@@ -14,6 +15,7 @@ import argparse
 import copy
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -134,6 +136,30 @@ def planted_sample(arm64_library, host_docs, scratch):
     return path, name
 
 
+def check_faults(inspector, arm64_build, env):
+    """The arm64 fault fixtures meet the messages a host library's faults do: qemu's own note
+    of the crash is no output of the library's, the time limit stops the emulator, and the
+    record check reads the emulated process's memory map."""
+    asked = " when asked for 0x8003 (spin) with the profile unset"
+    cases = [
+        ("crash_call", [], re.escape("crashed with SIGSEGV (Segmentation fault)" + asked)),
+        ("hang_call", ["--timeout", "0.5"],
+         re.escape("did not answer within 0.5 s" + asked +
+                   " (--timeout SECONDS sets the limit)")),
+        ("count_past_array", [],
+         "returned a record whose 100000 samples at 0x[0-9a-f]+ run outside its own memory" +
+         re.escape(asked)),
+    ]
+    for fault, options, message in cases:
+        library = os.path.join(arm64_build, "tests/inspector/libinspector_fault_%s.so" % fault)
+        run = subprocess.run([inspector, "list", "--library", library] + options,
+                             capture_output=True, text=True, timeout=TIMEOUT, env=env)
+        expected = "haptic_inspector: library " + re.escape(library) + " " + message + "\n"
+        if run.returncode != 3 or run.stdout or not re.fullmatch(expected, run.stderr):
+            sys.exit("%s: status %d, stdout %r, stderr %r" %
+                     (fault, run.returncode, run.stdout, run.stderr))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--inspector", required=True)
@@ -155,11 +181,13 @@ def main():
             print("\n".join(found[:40]))
             return 1
 
-        # The same comparison on planted faults: the copy outside a build tree is loaded by
-        # the arm64 build's loader.
-        patched, changed = planted_sample(arm64_library, host, scratch)
+        # Libraries outside the build tree's top are loaded by its loader, named.
         env = dict(os.environ, HAPTIC_AARCH64_LOADER=os.path.join(
             os.path.abspath(args.arm64_build), "tools/haptic_loader/haptic_loader"))
+        check_faults(args.inspector, args.arm64_build, env)
+
+        # The same comparison on planted faults.
+        patched, changed = planted_sample(arm64_library, host, scratch)
         found = compare(host, documents(args.inspector, patched, scratch, env))
         if not any(f.startswith(changed + " .samples.") for f in found):
             print("a changed sample in the arm64 library went unnoticed:", found[:5])

@@ -189,6 +189,7 @@ bool aarch64_loader_at(const loader_place& place, loader_command* command, std::
     words.push_back(place.path);
     command->words = words;
     command->loader = place.path;
+    command->emulated = true;
     return true;
 }
 

@@ -10,7 +10,8 @@ namespace inspector {
 // The words to start the loader with: the emulator's command, if any, then the loader.
 struct loader_command {
     std::vector<std::string> words;
-    std::string loader;  // the loader program, for messages
+    std::string loader;     // the loader program, for messages
+    bool emulated = false;  // run under qemu-user, which notes a fatal signal on stderr
 };
 
 // Reads the library's ELF header to choose. A file that cannot be opened as a regular file goes
