@@ -4,10 +4,11 @@ library serves: for the profile unset and each set's name, `list --format json` 
 records (counts, figures, which records share an array or hold equal samples, the set's name),
 and `export --format json --all` the same samples in every set.
 
-A crash, a hang and a record outside the library's memory in aarch64 fixtures get the messages
-they get on the host. Before it is trusted the comparison must catch planted faults: one sample changed in a copy of
-the arm64 library's file, loaded like the original, and a changed count, lost sharing and a
-missing record in the host's documents.
+A crash, a hang and a record outside the library's memory in aarch64 fixtures must get the
+messages they get on the host. Before it is trusted, the comparison must catch planted faults:
+one sample changed in a copy of the arm64 library's file, loaded like the original, and a
+changed count, a lost shared array, lost equal samples and a missing record in the host's
+documents.
 
 usage: arm64_library_test.py --inspector PATH --host-library PATH --arm64-build DIR
 """
@@ -160,6 +161,36 @@ def check_faults(inspector, arm64_build, env):
                      (fault, run.returncode, run.stdout, run.stderr))
 
 
+def planted_faults_missed(docs):
+    """The faults planted in copies of docs that the comparison with docs does not see."""
+    def first_record(field):
+        for name, doc in sorted(docs.items()):
+            for record in doc.get("records", []):
+                if record["served"] and record[field]:
+                    return name, record["number"]
+        sys.exit("no record has a " + field)
+
+    def record_of(doc, number):
+        return next(r for r in doc["records"] if r["number"] == number)
+
+    shared, shared_number = first_record("same_array_as")
+    equal, equal_number = first_record("same_samples_as")
+    faults = {
+        "a sample count": (equal, lambda d: record_of(d, equal_number).update(sample_count=1)),
+        "a shared array": (shared, lambda d: record_of(d, shared_number)["same_array_as"].pop()),
+        "equal samples": (equal, lambda d: record_of(d, equal_number)["same_samples_as"].pop()),
+        "a served record": ("export gentle_primitive_7_light_tick.json",
+                            lambda d: d.update(served=False)),
+    }
+    missed = []
+    for fault, (name, plant) in faults.items():
+        planted = copy.deepcopy(docs)
+        plant(planted[name])
+        if not compare(planted, docs):
+            missed.append("%s in %s" % (fault, name))
+    return missed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--inspector", required=True)
@@ -192,23 +223,10 @@ def main():
         if not any(f.startswith(changed + " .samples.") for f in found):
             print("a changed sample in the arm64 library went unnoticed:", found[:5])
             return 1
-        def shared_record(doc):
-            return next(r for r in doc["records"] if r["served"] and r["same_samples_as"])
-
-        faults = {
-            "a sample count": ("list crisp",
-                               lambda d: shared_record(d).update(sample_count=1)),
-            "lost sharing": ("list velkdef",
-                             lambda d: shared_record(d)["same_samples_as"].pop()),
-            "a missing record": ("export gentle_primitive_7_light_tick.json",
-                                 lambda d: d.update(served=False)),
-        }
-        for fault, (name, plant) in faults.items():
-            planted = copy.deepcopy(host)
-            plant(planted[name])
-            if not compare(planted, host):
-                print("%s changed in %s went unnoticed" % (fault, name))
-                return 1
+        missed = planted_faults_missed(host)
+        if missed:
+            print("planted in the host's documents and unnoticed:", ", ".join(missed))
+            return 1
     finally:
         shutil.rmtree(scratch)
     print("the arm64 library serves the host library's %d documents' records" % len(host))
