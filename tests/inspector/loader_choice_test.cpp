@@ -146,6 +146,15 @@ TEST(loader_choice, aarch64_library_without_its_loader_or_emulator) {
                     library_error,
                     refused + "the aarch64 loader runs under " + qemu +
                             ", which is missing: install it with apt-get install qemu-user"});
+    // The guest's library folder of its build tree, which the arm64 set-up makes, missing.
+    const std::string folder = dir.path() + "/build/aarch64_guest_libs";
+    write_file(loader + ".emulator",
+               "/bin/sh\n-L\n/\n-E\nLD_LIBRARY_PATH=/usr/lib:" + folder + "\n");
+    expect_refused({{"list", "--library", library},
+                    library_error,
+                    refused + "the aarch64 loader runs with the guest library folder " + folder +
+                            ", which is missing: set it up with bash ..." +
+                            "/scripts/build_arm64_loader.sh"});
 }
 
 }  // namespace

@@ -135,11 +135,42 @@ bool is_build_tree(const std::string& folder) {
 
 const std::string loader_in_tree = "/tools/haptic_loader/haptic_loader";
 
-// The command that builds the loader of a build tree. This source tree's arm64 tree, if it is
-// not configured yet, is set up from nothing (toolchain, platform libraries, qemu) by a script.
+// The script that sets up one of this source tree's arm64 trees from nothing (toolchain,
+// platform libraries, qemu, the guest's library folder) and builds its loader.
+std::string setup_command(const std::string& tree) {
+    const std::string script = "bash " HAPTIC_SOURCE_DIR "/scripts/build_arm64_loader.sh";
+    struct stat given, clang_tree;
+    const bool is_clang_tree = stat(tree.c_str(), &given) == 0 &&
+                               stat(HAPTIC_SOURCE_DIR "/build/arm64-clang", &clang_tree) == 0 &&
+                               given.st_dev == clang_tree.st_dev &&
+                               given.st_ino == clang_tree.st_ino;
+    return is_clang_tree ? script + " arm64-clang" : script;
+}
+
+// The command that builds the loader of a build tree.
 std::string build_command(const std::string& tree) {
     if (is_build_tree(tree)) return "cmake --build " + tree + " --target haptic_loader";
-    return "bash " HAPTIC_SOURCE_DIR "/scripts/build_arm64_loader.sh";
+    return setup_command(tree);
+}
+
+bool is_folder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The first folder of the guest's library path (the words "-E LD_LIBRARY_PATH=...") that is
+// missing, or "".
+std::string missing_guest_folder(const std::vector<std::string>& words) {
+    const std::string key = "LD_LIBRARY_PATH=";
+    for (size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "-E" || words[i + 1].compare(0, key.size(), key) != 0) continue;
+        std::string folders = words[i + 1].substr(key.size()) + ":";
+        for (size_t at = 0, end; (end = folders.find(':', at)) != std::string::npos; at = end + 1) {
+            const std::string folder = folders.substr(at, end - at);
+            if (!folder.empty() && !is_folder(folder)) return folder;
+        }
+    }
+    return "";
 }
 
 // The emulator's words for a cross-built loader, from the file its build writes beside it.
@@ -184,6 +215,12 @@ bool aarch64_loader_at(const loader_place& place, loader_command* command, std::
     if (!is_program(words[0])) {
         *error = "the aarch64 loader runs under " + words[0] +
                  ", which is missing: install it with apt-get install qemu-user";
+        return false;
+    }
+    if (const std::string folder = missing_guest_folder(words); !folder.empty()) {
+        const std::string tree = folder_of(folder_of(folder_of(place.path)));
+        *error = "the aarch64 loader runs with the guest library folder " + folder +
+                 ", which is missing: set it up with " + setup_command(tree);
         return false;
     }
     words.push_back(place.path);
