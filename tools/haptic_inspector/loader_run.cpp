@@ -89,6 +89,20 @@ uint64_t file_size(int fd) {
     return fstat(fd, &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
+// qemu-user reports a guest's fatal signal with a line of its own on the loader's stderr:
+// the emulator's note, which is no output of the library's. False when there is none, or it
+// stays (it then counts as the library's).
+bool drop_emulator_note(int err) {
+    const uint64_t size = file_size(err);
+    const std::string tail = file_bytes(err, size > 200 ? size - 200 : 0, size);
+    if (tail.empty() || tail.back() != '\n') return false;
+    const size_t start = tail.rfind('\n', tail.size() - 2);
+    const size_t line = start == std::string::npos ? 0 : start + 1;
+    if (tail.compare(line, 29, "qemu: uncaught target signal ") != 0) return false;
+    if (line == 0 && size > tail.size()) return false;  // a longer line, not the note
+    return ftruncate(err, static_cast<off_t>(size - (tail.size() - line))) == 0;
+}
+
 std::vector<std::string> loader_arguments(const loader_command& command, const std::string& library,
                                           const std::vector<ask_group>& plan) {
     std::vector<std::string> args = command.words;
@@ -475,6 +489,7 @@ bool run_loader(const std::string& library, const std::vector<ask_group>& plan, 
     std::string bytes;
     int status = 0;
     const bool in_time = collect(pid, answers.get(), timeout, &bytes, &status);
+    if (command.emulated && WIFSIGNALED(status)) drop_emulator_note(err.get());
 
     bool done = false;
     std::string malformed;
