@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "actuator_model.h"
+#include "analysis/actuator_model.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "composition.h"
+#include "analysis/composition.h"
 
 namespace {
 

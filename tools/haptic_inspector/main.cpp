@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "command_line.h"
-#include "command_table.h"
-#include "exit_codes.h"
-#include "help.h"
-#include "printable.h"
+#include "command_line/command_line.h"
+#include "command_line/command_table.h"
+#include "command_line/exit_codes.h"
+#include "command_line/help.h"
+#include "output/printable.h"
 
 namespace inspector {
 

@@ -1,0 +1,338 @@
+#include "analysis/composition.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <algorithm>
+
+#include "analysis/records.h"
+
+namespace inspector {
+
+namespace {
+
+// A scale keeps this many decimals at most, so that sample * units stays within 64 bits.
+constexpr uint32_t max_scale_digits = 16;
+constexpr int full_scale = 127;
+
+uint64_t power_of_ten(uint32_t digits) {
+    uint64_t value = 1;
+    while (digits-- > 0) value *= 10;
+    return value;
+}
+
+// A part of the sequence for a message: in single quotes, anything unprintable escaped.
+std::string quote(const std::string& text) {
+    std::string out = "'";
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f || c == '\\' || c == '\'') {
+            char escape[8];
+            snprintf(escape, sizeof(escape), "\\x%02x", c);
+            out += escape;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "'";
+}
+
+// The primitive names as a sequence writes them: "light_tick", "no-op".
+std::vector<std::string> primitive_words() {
+    std::vector<std::string> words;
+    for (uint32_t id = 0;; ++id) {
+        std::string name = platform_name(primitive_flag | id);
+        if (name == "unknown") return words;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        words.push_back(name);
+    }
+}
+
+std::string name_list() {
+    std::string list;
+    for (const std::string& word : primitive_words()) list += (list.empty() ? "" : ", ") + word;
+    return list;
+}
+
+bool all_digits(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A decimal or 0x-hexadecimal number of at most 32 bits, all of text.
+bool parse_uint32(const std::string& text, uint32_t* value) {
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos) return false;
+    errno = 0;
+    const unsigned long long parsed = strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+    if (errno == ERANGE || parsed > UINT32_MAX) return false;
+    *value = static_cast<uint32_t>(parsed);
+    return true;
+}
+
+bool parse_primitive(const std::string& name, const std::string& part, uint32_t* number,
+                     std::string* error) {
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        if (!parse_uint32(name, number)) {
+            *error = "malformed number in " + quote(part);
+            return false;
+        }
+        if (*number < primitive_flag || *number > 0xffff) {
+            char range[64];
+            snprintf(range, sizeof(range), " (0x%x to 0x%x)", primitive_flag,
+                     primitive_flag | static_cast<uint32_t>(primitive_words().size() - 1));
+            *error = "not a primitive's number in " + quote(part) +
+                     "; a composition plays primitives" + range;
+            return false;
+        }
+        return true;
+    }
+    const std::vector<std::string> words = primitive_words();
+    for (uint32_t id = 0; id < words.size(); ++id) {
+        std::string alias = words[id];
+        std::replace(alias.begin(), alias.end(), '-', '_');
+        if (name == words[id] || name == alias) {
+            *number = primitive_flag | id;
+            return true;
+        }
+    }
+    *error = "unknown primitive in " + quote(part) + " (" + name_list() + ")";
+    return false;
+}
+
+// "0.6", "1", ".25": decimal digits with at most one point, 0 to 1.
+bool parse_scale(const std::string& text, const std::string& part, composition_part* parsed,
+                 std::string* error) {
+    const bool negative = !text.empty() && text[0] == '-';
+    std::string body = negative ? text.substr(1) : text;
+    const size_t point = body.find('.');
+    std::string whole = body.substr(0, point);
+    std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    const bool has_digits = all_digits(whole) || all_digits(fraction);
+    if (!has_digits || (!whole.empty() && !all_digits(whole)) ||
+        (!fraction.empty() && !all_digits(fraction))) {
+        *error = "malformed scale in " + quote(part) + " (a number from 0 to 1, e.g. 0.6)";
+        return false;
+    }
+    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
+    const bool zero = whole.empty() && fraction.empty();
+    const bool above_one = !whole.empty() && (whole != "1" || !fraction.empty());
+    if ((negative && !zero) || above_one) {
+        *error = "scale outside 0..1 in " + quote(part);
+        return false;
+    }
+    if (fraction.size() > max_scale_digits) {
+        *error = "scale with more than " + std::to_string(max_scale_digits) + " decimals in " +
+                 quote(part);
+        return false;
+    }
+    parsed->scale_digits = static_cast<uint32_t>(fraction.size());
+    parsed->scale_units =
+            whole == "1" ? power_of_ten(parsed->scale_digits)
+                         : (fraction.empty() ? 0 : strtoull(fraction.c_str(), nullptr, 10));
+    return true;
+}
+
+// "50ms": a whole number of milliseconds.
+bool parse_delay(const std::string& part, const composition_limits& limits, uint32_t* delay_ms,
+                 std::string* error) {
+    const std::string digits = part.substr(0, part.size() - 2);
+    if (!all_digits(digits)) {
+        *error = "malformed delay " + quote(part) + " (whole milliseconds, e.g. 50ms)";
+        return false;
+    }
+    const std::string significant =
+            digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const unsigned long long value =
+            significant.size() > 10 ? ULLONG_MAX : strtoull(significant.c_str(), nullptr, 10);
+    if (value > limits.max_delay_ms) {
+        *error = "delay " + quote(part) + " is above the limit of " +
+                 std::to_string(limits.max_delay_ms) + " ms (--max-delay-ms)";
+        return false;
+    }
+    *delay_ms = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool is_delay(const std::string& part) {
+    return part.size() > 2 && part.compare(part.size() - 2, 2, "ms") == 0 &&
+           part.find(':') == std::string::npos;
+}
+
+std::vector<std::string> split_blanks(const std::vector<std::string>& words) {
+    std::vector<std::string> parts;
+    for (const std::string& word : words) {
+        size_t at = 0;
+        while (true) {
+            at = word.find_first_not_of(" \t\n", at);
+            if (at == std::string::npos) break;
+            const size_t end = word.find_first_of(" \t\n", at);
+            parts.push_back(word.substr(at, end - at));
+            at = end;
+        }
+    }
+    return parts;
+}
+
+}  // namespace
+
+std::string scale_text(const composition_part& part) {
+    if (part.scale_digits == 0) return part.scale_units == 0 ? "0" : "1";
+    const uint64_t one = power_of_ten(part.scale_digits);
+    if (part.scale_units == one) return "1";
+    std::string digits = std::to_string(part.scale_units);
+    digits.insert(0, part.scale_digits - digits.size(), '0');
+    return "0." + digits;
+}
+
+double composition_part::scale() const {
+    return static_cast<double>(scale_units) / power_of_ten(scale_digits);
+}
+
+bool parse_sequence(const std::vector<std::string>& words, const composition_limits& limits,
+                    std::vector<composition_part>* parts, std::string* error) {
+    parts->clear();
+    const std::vector<std::string> written = split_blanks(words);
+    bool pending_delay = false;
+    uint32_t delay_ms = 0;
+    std::string delay_text;
+    for (size_t at = 0; at < written.size(); ++at) {
+        const std::string& part = written[at];
+        if (all_digits(part) && at + 1 < written.size() && written[at + 1] == "ms") {
+            *error = "delay written apart in " + quote(part + " ms") + "; write " +
+                     quote(part + "ms");
+            return false;
+        }
+        if (is_delay(part)) {
+            if (pending_delay) {
+                *error = "two delays in a row, " + quote(delay_text) + " and " + quote(part) +
+                         " (one delay goes before each primitive)";
+                return false;
+            }
+            if (!parse_delay(part, limits, &delay_ms, error)) return false;
+            pending_delay = true;
+            delay_text = part;
+            continue;
+        }
+        if (parts->size() == limits.max_primitives) {
+            *error = "more than the limit of " + std::to_string(limits.max_primitives) +
+                     " primitives (--max-primitives) at " + quote(part);
+            return false;
+        }
+        composition_part parsed;
+        parsed.text = part;
+        const size_t colon = part.find(':');
+        if (!parse_primitive(part.substr(0, colon), part, &parsed.number, error)) return false;
+        if (colon != std::string::npos &&
+            !parse_scale(part.substr(colon + 1), part, &parsed, error)) {
+            return false;
+        }
+        parsed.delay_ms = pending_delay ? delay_ms : 0;
+        pending_delay = false;
+        parts->push_back(parsed);
+    }
+    if (pending_delay) {
+        *error = "delay " + quote(delay_text) + " at the end; a delay goes before a primitive";
+        return false;
+    }
+    if (parts->empty()) {
+        *error = "empty sequence (write primitives such as click:0.6 50ms thud:1)";
+        return false;
+    }
+    return true;
+}
+
+std::string sequence_text(const std::vector<composition_part>& parts) {
+    const std::vector<std::string> words = primitive_words();
+    std::string text;
+    for (const composition_part& part : parts) {
+        if (!text.empty()) text += ' ';
+        if (part.delay_ms != 0) text += std::to_string(part.delay_ms) + "ms ";
+        const uint32_t id = part.number & primitive_id_mask;
+        text += (id < words.size() && part.number <= 0xffff) ? words[id]
+                                                             : format_number(part.number);
+        text += ":" + scale_text(part);
+    }
+    return text;
+}
+
+int8_t scaled_sample(int8_t sample, const composition_part& part) {
+    // Exact: |s| * units / 10^digits, half away from zero; |s| * units < 2^63 by the digit cap.
+    const uint64_t magnitude = static_cast<uint64_t>(abs(static_cast<int>(sample)));
+    const uint64_t one = power_of_ten(part.scale_digits);
+    const uint64_t rounded = (2 * magnitude * part.scale_units + one) / (2 * one);
+    const int value = static_cast<int>(std::min<uint64_t>(rounded, full_scale));
+    return static_cast<int8_t>(sample < 0 ? -value : value);
+}
+
+bool render_composition(const std::vector<composition_part>& parts,
+                        const std::map<uint32_t, effect_stream>& records, composition* result,
+                        std::string* error, render_failure* why) {
+    *result = composition{};
+    auto refuse = [&](render_failure failure, const std::string& message) {
+        *error = message;
+        if (why != nullptr) *why = failure;
+        return false;
+    };
+    const effect_stream* rate_from = nullptr;
+    std::string rate_name;
+    for (const composition_part& part : parts) {
+        const auto found = records.find(part.number);
+        const std::string name =
+                platform_name(part.number) + " (" + format_number(part.number) + ")";
+        if (found == records.end())
+            return refuse(render_failure::no_record, "no record for " + name);
+        const effect_stream& stream = found->second;
+        if (stream.rate_hz == 0) {
+            return refuse(render_failure::bad_records,
+                          name + " has a rate of 0 Hz; its samples cannot be placed in time");
+        }
+        if (rate_from != nullptr && stream.rate_hz != rate_from->rate_hz) {
+            return refuse(render_failure::bad_records,
+                          "the records' rates differ: " + rate_name + " at " +
+                                  std::to_string(rate_from->rate_hz) + " Hz, " + name + " at " +
+                                  std::to_string(stream.rate_hz) + " Hz; a HAL plays one rate");
+        }
+        if (rate_from == nullptr) {
+            rate_from = &stream;
+            rate_name = name;
+        }
+    }
+    if (rate_from == nullptr) return true;
+    result->rate_hz = rate_from->rate_hz;
+    uint64_t total = 0;
+    for (const composition_part& part : parts) {
+        total += (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000 +
+                 records.at(part.number).sample_count;
+    }
+    if (total > max_composition_seconds * result->rate_hz) {
+        char text[160];
+        snprintf(text, sizeof(text),
+                 "the composition would last %.1f s, above the %llu s the inspector renders",
+                 static_cast<double>(total) / result->rate_hz,
+                 static_cast<unsigned long long>(max_composition_seconds));
+        return refuse(render_failure::too_long, text);
+    }
+    result->samples.reserve(total);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const composition_part& part = parts[i];
+        if (part.delay_ms != 0) {
+            const size_t zeros =
+                    (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000;
+            result->segments.push_back({i, true, result->samples.size(), zeros});
+            result->samples.resize(result->samples.size() + zeros, 0);
+        }
+        const effect_stream& stream = records.at(part.number);
+        result->segments.push_back({i, false, result->samples.size(), stream.sample_count});
+        for (uint32_t n = 0; n < stream.sample_count; ++n) {
+            result->samples.push_back(scaled_sample(stream.samples[n], part));
+        }
+    }
+    return true;
+}
+
+}  // namespace inspector

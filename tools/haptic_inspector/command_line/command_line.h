@@ -1,0 +1,56 @@
+// The command line: a command, its options and its operands.
+#pragma once
+
+#include <stdint.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analysis/actuator_model.h"
+#include "analysis/composition.h"
+
+namespace inspector {
+
+struct options {
+    std::string command;                 // empty when none was given
+    std::optional<std::string> library;  // always set once parsed: the default when not given
+    std::optional<std::string> profile;
+    bool all = false;
+    std::optional<std::string> format;
+    std::optional<std::string> out;    // the output folder
+    std::optional<std::string> image;  // an image file to write (PNG or SVG)
+    std::optional<std::string> scale;
+    bool no_plot = false;
+    bool no_lobes = false;
+    bool no_spectrum = false;
+    std::vector<std::string> operands;
+    std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
+    std::set<std::string> given;     // the options given, by name (an older name as the new)
+    bool help = false;
+    std::optional<std::string> timeout;   // as given; its value in seconds below
+    double timeout_seconds = 10;          // how long each library's loader may take
+    std::optional<std::string> actuator;  // as given; the model parsed from it below
+    std::optional<inspector::actuator> actuator_model;
+    std::optional<std::string> max_delay_ms, max_primitives;  // as given; the limits below
+    composition_limits limits;
+
+    bool library_given() const { return given.count("--library") != 0; }
+};
+
+// Parses argv by the command table; on a usage error returns false with a one-line reason in
+// error. The same rules hold for every command: an option may be given once; "--" ends the
+// options; a value given as the next argument may not start with "--" (--opt=--x passes one
+// that does); only options marked for it take an empty value.
+bool parse_command_line(int argc, char** argv, const std::string& default_library, options* opts,
+                        std::string* error);
+
+// The rules that hold once the whole command line is read, checked before any library is
+// loaded: operands, required and exclusive options, and the values each option takes.
+bool check_usage(options* opts, std::string* error);
+
+// An effect number: decimal, or hexadecimal after 0x; at most 32 bits.
+bool parse_number(const std::string& text, uint32_t* number, std::string* error);
+
+}  // namespace inspector

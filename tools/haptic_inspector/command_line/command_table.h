@@ -1,0 +1,99 @@
+// The inspector's commands and options as data: one row per command and one per option. The
+// parser, the usage checks, the help and the dispatch all read these rows, so a command's
+// syntax, its help and its handler cannot drift apart.
+//
+// To add a command: write its handler (int run_x(const options&)) and add a row to the
+// commands in command_table.cpp. To add an option: add its field to options (command_line.h),
+// a row to the options in command_table.cpp, and its name to each command that takes it; an
+// option with the every_command trait is taken by every command without being listed.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "command_line/command_line.h"
+
+namespace inspector {
+
+// Checks a value given on the command line, and may keep a parsed form of it in opts; on
+// refusal sets a one-line reason.
+using accept_fn = bool (*)(const std::string& value, options* opts, std::string* error);
+
+// What marks an option out, as flags.
+enum option_trait : unsigned {
+    plain = 0,
+    every_command = 1,   // taken by every command without being listed
+    before_command = 2,  // may also stand before the command
+    empty_allowed = 4,   // an empty value is a value ("--profile=")
+};
+
+struct option_spec {
+    const char* name;   // "--profile"
+    const char* value;  // its value's placeholder, "P"; null for a switch
+    const char* help;   // the help line, unless a command gives its own
+    unsigned traits = plain;
+    std::optional<std::string> options::*text = nullptr;  // where a value is kept
+    bool options::*flag = nullptr;                        // where a switch is kept
+    accept_fn accept = nullptr;                           // null: any value is taken
+
+    bool has(option_trait trait) const { return (traits & trait) != 0; }
+};
+
+// A value an option takes in one command, with its help line (null: no line of its own).
+struct choice_spec {
+    const char* value;
+    const char* help = nullptr;
+};
+
+// An option as one command takes it.
+struct option_use {
+    const char* name;
+    const char* help = nullptr;  // this command's help line; null: the option's own
+    bool required = false;
+    std::vector<choice_spec> choices = {};  // the values taken; empty: any the option accepts
+    const char* value = nullptr;            // this command's placeholder; null: the option's own
+    accept_fn accept = nullptr;             // this command's check, after the option's own
+    // Set for an older name of another option of the command (plot's --out for --image): it
+    // still works, stands for that option, and is named in that option's help only.
+    const char* older_name_of = nullptr;
+};
+
+struct operand_spec {
+    const char* name;            // "NUMBER"
+    const char* help = nullptr;  // its help line; null: the description tells of it
+    bool optional = false;
+    accept_fn accept = nullptr;
+    bool repeats = false;  // the last operand only: it takes every argument that is left
+};
+
+struct command_spec {
+    const char* name;
+    const char* summary;  // its line in the program's help
+    std::vector<operand_spec> operands = {};
+    const char* operands_missing = nullptr;  // the usage error when a required operand is missing
+    std::vector<option_use> taken = {};      // the options it takes, in its help's order
+    std::vector<std::vector<const char*>> exclusive = {};  // options that exclude each other
+    // every_command options this command refuses, each with the reason given.
+    std::vector<std::pair<const char*, const char*>> refused = {};
+    int (*run)(const options& opts);
+    const char* description;  // the help's paragraphs between the synopsis and the options
+    const char* notes;        // the help's paragraphs after the options; may be null
+};
+
+const std::vector<command_spec>& command_table();
+const std::vector<option_spec>& option_table();
+
+// The row named name, or null.
+const command_spec* find_command(const std::string& name);
+const option_spec* find_option(const std::string& name);
+// How command takes the option named name: its row in the command, or null when the command
+// does not list it (an every_command option is taken without a row).
+const option_use* find_use(const command_spec& command, const std::string& name);
+// Whether command takes the option named name, listed or as an every_command option.
+bool takes_option(const command_spec& command, const std::string& name);
+// The options command takes, in its help's order: its own, then the every_command ones; an
+// older name is left out, as it stands for an option listed by its own name.
+std::vector<std::string> options_of(const command_spec& command);
+
+}  // namespace inspector

@@ -1,0 +1,127 @@
+#include <stdio.h>
+
+#include "analysis/records.h"
+#include "analysis/samples.h"
+#include "analysis/sharing.h"
+#include "analysis/spectrum.h"
+#include "command_line/exit_codes.h"
+#include "commands/commands.h"
+#include "loading/served_sets.h"
+#include "output/actuator_report.h"
+#include "output/json_output.h"
+#include "output/printable.h"
+#include "output/terminal_plot.h"
+#include "output/text_layout.h"
+
+namespace inspector {
+
+namespace {
+
+// With --actuator, the actuator's figures take the place of the sample figures, so that the
+// table still fits 80 columns: number, name, duration and peak, then the prediction's.
+std::string actuator_table(const served_set& set, const actuator& model, int columns) {
+    std::vector<table_column> layout = {{"number", false, false},
+                                        {"name", false, false},
+                                        {"ms", true, false},
+                                        {"peak", true, false}};
+    for (const std::string& header : actuator_headers) layout.push_back({header, true, false});
+    std::vector<std::vector<std::string>> rows;
+    for (const record& rec : set.records) {
+        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
+        if (!rec.served) {
+            row.push_back("no record");
+            rows.push_back(row);
+            continue;
+        }
+        const effect_stream stream = rec.stream();
+        char ms[32];
+        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+        row.insert(row.end(), {ms, std::to_string(peak_magnitude(stream))});
+        for (const std::string& cell : figure_cells(predict_actuator(model, stream).figures)) {
+            row.push_back(cell);
+        }
+        rows.push_back(row);
+    }
+    return fact_line("actuator",
+                     actuator_text(model) + ", predicted; band energy within " + band_text(model),
+                     columns) +
+           render_table(layout, rows, columns);
+}
+
+// Every served record's rate must let the model run.
+bool check_rates(const served_set& set, const actuator& model, std::string* error) {
+    for (const record& rec : set.records) {
+        if (rec.served && !check_actuator_rate(model, rec.rate_hz, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int run_list(const options& opts) {
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, false, {}, opts.timeout_seconds}, &served, &error)) {
+        return fail(exit_library, error);
+    }
+    const served_set& set = served.shown[0];
+    const std::vector<const served_set*> others = other_sets(set, served.every_set);
+    const std::optional<actuator>& model = opts.actuator_model;
+    if (model && !check_rates(set, *model, &error)) return fail(exit_usage, error);
+
+    if (opts.format && *opts.format == "json") {
+        nlohmann::ordered_json records = nlohmann::ordered_json::array();
+        for (const record& rec : set.records) {
+            records.push_back(record_json(rec, set, others, list_parts));
+            if (model && rec.served) {
+                records.back()["actuator"] =
+                        actuator_json(*model, predict_actuator(*model, rec.stream()).figures);
+            }
+        }
+        fputs(json_text({{"library", served.library},
+                         {"profile", profile_json(opts.profile)},
+                         {"set", set_json(set)},
+                         {"records", records}})
+                      .c_str(),
+              stdout);
+        return exit_ok;
+    }
+
+    const int columns = terminal_columns();
+    fputs(fact_line("set", set.description, columns).c_str(), stdout);
+    fputs(fact_line("library", printable(served.library), columns).c_str(), stdout);
+    if (model) {
+        fputs(actuator_table(set, *model, columns).c_str(), stdout);
+        return exit_ok;
+    }
+    // The family shows in the number: primitives are written 0x8000 and up. "shares": other
+    // records that return this very array; "equals": others whose array holds equal samples.
+    const std::vector<table_column> layout = {
+            {"number", false, false}, {"name", false, false},  {"samples", true, false},
+            {"ms", true, false},      {"peak", true, false},   {"rms", true, false},
+            {"Hz", true, false},      {"shares", false, true}, {"equals", false, true},
+    };
+    std::vector<std::vector<std::string>> rows;
+    for (const record& rec : set.records) {
+        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
+        if (!rec.served) {
+            row.push_back("no record");
+            rows.push_back(row);
+            continue;
+        }
+        const effect_stream stream = rec.stream();
+        char ms[32], figure[32];
+        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+        snprintf(figure, sizeof(figure), "%.1f", rms(stream));
+        const sharing shares = sharing_of(rec, set, others);
+        row.insert(row.end(),
+                   {std::to_string(stream.sample_count), ms, std::to_string(peak_magnitude(stream)),
+                    figure, dominant_text(stream), references_text(shares.same_array),
+                    references_text(shares.same_samples)});
+        rows.push_back(row);
+    }
+    fputs(render_table(layout, rows, columns).c_str(), stdout);
+    return exit_ok;
+}
+
+}  // namespace inspector

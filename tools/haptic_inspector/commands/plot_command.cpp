@@ -1,0 +1,65 @@
+#include <stdio.h>
+#include <strings.h>
+
+#include <cairo.h>
+
+#include "analysis/records.h"
+#include "command_line/exit_codes.h"
+#include "commands/commands.h"
+#include "loading/served_sets.h"
+#include "output/actuator_report.h"
+#include "output/gallery.h"
+#include "output/image_file.h"
+#include "output/printable.h"
+
+namespace inspector {
+
+namespace {
+
+bool ends_with(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() &&
+           strcasecmp(text.c_str() + text.size() - suffix.size(), suffix.c_str()) == 0;
+}
+
+}  // namespace
+
+bool is_plot_file(const std::string& path) {
+    return ends_with(path, ".png") || ends_with(path, ".svg");
+}
+
+int run_plot(const options& opts) {
+    library_sets served;
+    std::string error;
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
+        return fail(exit_library, error);
+    }
+    std::vector<gallery_set> sets;
+    const std::optional<actuator>& model = opts.actuator_model;
+    for (const served_set& set : served.shown) {
+        sets.push_back({"set " + set.description, set.records});
+        if (!model) continue;
+        sets.back().title += ", predicted on " + actuator_text(*model);
+        for (const record& rec : set.records) {
+            if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
+                return fail(exit_usage, error);
+            }
+            sets.back().predictions.push_back(rec.served ? predict_actuator(*model, rec.stream())
+                                                         : actuator_prediction{});
+        }
+    }
+    const std::string& path = *opts.image;
+    const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
+                       static_cast<int>(sets.size());
+    const bool own_peak = opts.scale == "peak";
+    if (!write_image(
+                path, gallery_width, height, [&](cairo_t* cr) { draw_gallery(cr, sets, own_peak); },
+                &error)) {
+        return fail(exit_output, error);
+    }
+    printf("wrote %s (%d x %d, %zu set%s)\n", printable(path).c_str(), gallery_width, height,
+           sets.size(), sets.size() == 1 ? "" : "s");
+    return exit_ok;
+}
+
+}  // namespace inspector

@@ -1,0 +1,56 @@
+// The records a library serves under a profile, and the name of the set they are, found by
+// comparing them with what the library serves for each set's own name. All of one library's
+// records come from one run of the loader, so their addresses compare.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/records.h"
+
+namespace inspector {
+
+// The five waveform sets, in the order they are shown.
+extern const std::vector<std::string> set_names;
+
+struct served_set {
+    std::string name;             // a set name, or empty when the records are not one set's
+    std::string asked;            // the set name whose profile value was asked; empty for others
+    std::string description;      // e.g. crisp (profile "crisp")
+    std::vector<record> records;  // the fifteen, in record_numbers() order
+    // A name fit for file names: the set's name, else "unnamed".
+    std::string file_prefix() const { return name.empty() ? "unnamed" : name; }
+};
+
+struct serve_request {
+    std::string library;
+    std::optional<std::string> profile;  // none: the property stays unset
+    bool all = false;                    // the five sets, each by its name as the profile
+    std::vector<uint32_t> numbers;       // asked first under the profile, beyond the fifteen
+    double timeout = 10;                 // seconds for the whole run
+};
+
+struct library_sets {
+    std::string library;
+    // The set the profile selects, or with all the five, each under the name asked.
+    std::vector<served_set> shown;
+    // What the library serves for each set's name, in set_names order: where else an array
+    // is. Empty when they could not be asked; the shown set is then named "unknown".
+    std::vector<served_set> every_set;
+    // The records of request.numbers, in order.
+    std::vector<record> asked;
+};
+
+// Runs the loader on the library for what request needs. False, with one line that names the
+// library, the profile and the number, when the library cannot be loaded or misbehaves in what
+// the command shows: a crash, a hang, an exit, output, a record outside its memory, records
+// that change, a rate of 0 Hz. A fault while asking the other sets only leaves the shown set
+// unnamed ("unknown", with the reason).
+bool serve(const serve_request& request, library_sets* served, std::string* error);
+
+// The sets of every_set whose records are not those of current: where else an array can be.
+std::vector<const served_set*> other_sets(const served_set& current,
+                                          const std::vector<served_set>& every_set);
+
+}  // namespace inspector

@@ -1,0 +1,24 @@
+// A composition drawn with cairo: its samples with each segment marked and named, on a time
+// axis in ms, and with a prediction the actuator's acceleration under it on the same axis.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/actuator_model.h"
+#include "analysis/composition.h"
+
+namespace inspector {
+
+constexpr int composition_image_width = 1240;
+
+// The image's height, with or without the acceleration's panel.
+int composition_image_height(bool with_prediction);
+
+// Writes the image to path (.png or .svg); title must be valid UTF-8. prediction may be null.
+bool write_composition_image(const std::string& path, const std::string& title,
+                             const composition& rendered,
+                             const std::vector<composition_part>& parts,
+                             const actuator_prediction* prediction, std::string* error);
+
+}  // namespace inspector
