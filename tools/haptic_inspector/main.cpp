@@ -9,7 +9,7 @@
 #include "command_line/command_table.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
-#include "output/printable.h"
+#include "command_line/printable.h"
 
 namespace inspector {
 

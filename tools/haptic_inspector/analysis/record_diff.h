@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analysis/samples.h"
-#include "loading/served_sets.h"
+#include "analysis/served_set.h"
 
 namespace inspector {
 

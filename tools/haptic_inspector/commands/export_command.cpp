@@ -4,11 +4,11 @@
 
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
+#include "command_line/printable.h"
 #include "commands/commands.h"
 #include "loading/served_sets.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
-#include "output/printable.h"
 #include "output/sample_files.h"
 
 namespace inspector {

@@ -5,11 +5,11 @@
 #include "analysis/sharing.h"
 #include "analysis/spectrum.h"
 #include "command_line/exit_codes.h"
+#include "command_line/printable.h"
 #include "commands/commands.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/json_output.h"
-#include "output/printable.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
 

@@ -5,12 +5,12 @@
 
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
+#include "command_line/printable.h"
 #include "commands/commands.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"
-#include "output/printable.h"
 
 namespace inspector {
 

@@ -13,9 +13,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "command_line/printable.h"
 #include "loader_wire.h"
 #include "loading/loader_choice.h"
-#include "output/printable.h"
 
 extern char** environ;
 

@@ -8,20 +8,12 @@
 #include <vector>
 
 #include "analysis/records.h"
+#include "analysis/served_set.h"
 
 namespace inspector {
 
 // The five waveform sets, in the order they are shown.
 extern const std::vector<std::string> set_names;
-
-struct served_set {
-    std::string name;             // a set name, or empty when the records are not one set's
-    std::string asked;            // the set name whose profile value was asked; empty for others
-    std::string description;      // e.g. crisp (profile "crisp")
-    std::vector<record> records;  // the fifteen, in record_numbers() order
-    // A name fit for file names: the set's name, else "unnamed".
-    std::string file_prefix() const { return name.empty() ? "unnamed" : name; }
-};
 
 struct serve_request {
     std::string library;
@@ -48,9 +40,5 @@ struct library_sets {
 // that change, a rate of 0 Hz. A fault while asking the other sets only leaves the shown set
 // unnamed ("unknown", with the reason).
 bool serve(const serve_request& request, library_sets* served, std::string* error);
-
-// The sets of every_set whose records are not those of current: where else an array can be.
-std::vector<const served_set*> other_sets(const served_set& current,
-                                          const std::vector<served_set>& every_set);
 
 }  // namespace inspector

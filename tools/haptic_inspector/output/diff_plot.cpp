@@ -8,8 +8,8 @@
 #include <cairo.h>
 
 #include "analysis/records.h"
+#include "command_line/printable.h"
 #include "output/image_file.h"
-#include "output/printable.h"
 #include "output/trace_plot.h"
 
 namespace inspector {

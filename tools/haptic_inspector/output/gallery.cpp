@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/samples.h"
-#include "output/printable.h"
+#include "command_line/printable.h"
 #include "output/trace_plot.h"
 
 namespace inspector {

@@ -1,4 +1,4 @@
-#include "output/printable.h"
+#include "command_line/printable.h"
 
 #include <stdio.h>
 
