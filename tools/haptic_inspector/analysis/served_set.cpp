@@ -22,4 +22,13 @@ std::vector<const served_set*> other_sets(const served_set& current,
     return others;
 }
 
+std::string joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 }  // namespace inspector

@@ -26,4 +26,7 @@ bool same_records(const std::vector<record>& a, const std::vector<record>& b);
 std::vector<const served_set*> other_sets(const served_set& current,
                                           const std::vector<served_set>& every_set);
 
+// Set names for a message: "crisp", "crisp and gentle", "velkdef, crisp and gentle".
+std::string joined(const std::vector<std::string>& names);
+
 }  // namespace inspector

@@ -9,15 +9,6 @@ namespace inspector {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
 // Names the records by the one set that serves the same (every_set[i] is what set_names[i]
 // was answered with); otherwise says which sets serve the same, if any.
 void name_set(served_set* set, const std::string& how, const std::vector<served_set>& every_set) {

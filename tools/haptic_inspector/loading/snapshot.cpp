@@ -303,15 +303,6 @@ bool read_record_file(const std::string& path, place where, record_file* out, st
                            &out->same_samples, why);
 }
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i) {
-        text += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
-        text += names[i];
-    }
-    return text;
-}
-
 // The arrays of the snapshot: records joined when a file lists another as the same array.
 struct arrays {
     std::vector<place> parent;

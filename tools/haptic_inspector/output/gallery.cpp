@@ -137,20 +137,13 @@ void draw_cell(cairo_t* cr, const record& rec, const actuator_prediction* predic
     // The acceleration under the samples, on the same time axis, which goes under both.
     const box below{panel.x, panel.y + panel.height + acceleration_gap, panel.width,
                     extra - acceleration_gap};
-    set_grey(cr, 0.97);
-    cairo_rectangle(cr, panel.x, panel.y, panel.width, panel.height);
-    cairo_fill_preserve(cr);
-    set_grey(cr, 0.75);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    draw_panel(cr, trace_box{panel.x, panel.y, panel.width, panel.height});
     const double mid = panel.y + panel.height / 2;
     const double half = panel.height / 2 - clip_inset;
     const int peak = rec.served ? peak_magnitude(rec.stream()) : 0;
     const double level = scale.own_peak && peak > 0 ? peak : full_scale;
     const double y_scale = half / level;
-    // The zero line, and the clip level at +-127 wherever it is in view.
-    set_grey(cr, 0.55);
-    draw_level_line(cr, panel, mid);
+    // The clip level at +-127 wherever it is in view (draw_panel drew the zero line).
     if (full_scale * y_scale <= half + 1e-9) {
         const double dashes[] = {4, 3};
         cairo_set_dash(cr, dashes, 2, 0);
