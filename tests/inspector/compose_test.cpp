@@ -2,7 +2,6 @@
 // in this process: every sample of a composition, in JSON and in the WAV file, is the record's
 // sample scaled and placed as a HAL plays it. Then its refusals, and --actuator in each
 // command's forms.
-#include <cairo.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
@@ -252,16 +251,6 @@ TEST(actuator, bad_values_are_refused_by_every_command_that_takes_it) {
              "unknown option --actuator for export" + see_help},
     };
     for (const bad_case& c : cases) expect_refused(c);
-}
-
-std::pair<int, int> png_size(const std::string& path) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    std::pair<int, int> size{-1, -1};
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
-    }
-    cairo_surface_destroy(image);
-    return size;
 }
 
 // One record's figures agree in show's JSON, list's JSON, compose's JSON of the primitive

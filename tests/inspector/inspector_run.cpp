@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <android-base/properties.h>
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include "call_inputs.h"
@@ -172,6 +173,16 @@ std::map<std::string, std::string> read_json(const std::string& text) {
         values[line.substr(0, blank)] = blank == std::string::npos ? "" : line.substr(blank + 1);
     }
     return values;
+}
+
+std::pair<int, int> png_size(const std::string& path) {
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    std::pair<int, int> size{-1, -1};
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
+    }
+    cairo_surface_destroy(image);
+    return size;
 }
 
 const std::vector<uint32_t>& listed_numbers() {

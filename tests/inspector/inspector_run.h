@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effect_stream.h"
@@ -67,6 +68,10 @@ int peak_of(const effect_stream& stream);
 // A JSON text read with Python's json module (read_json.py), flattened: "records.9.peak" ->
 // "126", "records#" -> "15". Adds a failure when Python refuses the text.
 std::map<std::string, std::string> read_json(const std::string& text);
+
+// A PNG file's width and height, decoded whole (through cairo's libpng reader); -1, -1 when
+// it is not one.
+std::pair<int, int> png_size(const std::string& path);
 
 // The fifteen numbers in the order the inspector lists them.
 const std::vector<uint32_t>& listed_numbers();

@@ -10,17 +10,6 @@
 
 namespace {
 
-// Decodes the whole PNG (through cairo's libpng reader) and returns its size.
-std::pair<int, int> png_size(const std::string& path) {
-    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
-    std::pair<int, int> size{-1, -1};
-    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
-        size = {cairo_image_surface_get_width(image), cairo_image_surface_get_height(image)};
-    }
-    cairo_surface_destroy(image);
-    return size;
-}
-
 TEST(plot, png_of_one_set_and_of_all_sets) {
     scratch_folder dir;
     struct row {
