@@ -1,5 +1,9 @@
 #include <stdio.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "analysis/records.h"
 #include "analysis/samples.h"
 #include "analysis/sharing.h"
@@ -17,6 +21,29 @@ namespace inspector {
 
 namespace {
 
+// One table row per record: its number and name, then cells for a served record, or "no
+// record".
+template <typename Cells>
+std::vector<std::vector<std::string>> record_rows(const served_set& set, Cells cells) {
+    std::vector<std::vector<std::string>> rows;
+    for (const record& rec : set.records) {
+        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
+        if (!rec.served) {
+            row.push_back("no record");
+        } else {
+            for (std::string& cell : cells(rec, rec.stream())) row.push_back(std::move(cell));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::string ms_text(const effect_stream& stream) {
+    char ms[32];
+    snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+    return ms;
+}
+
 // With --actuator, the actuator's figures take the place of the sample figures, so that the
 // table still fits 80 columns: number, name, duration and peak, then the prediction's.
 std::string actuator_table(const served_set& set, const actuator& model, int columns) {
@@ -25,23 +52,13 @@ std::string actuator_table(const served_set& set, const actuator& model, int col
                                         {"ms", true, false},
                                         {"peak", true, false}};
     for (const std::string& header : actuator_headers) layout.push_back({header, true, false});
-    std::vector<std::vector<std::string>> rows;
-    for (const record& rec : set.records) {
-        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
-        if (!rec.served) {
-            row.push_back("no record");
-            rows.push_back(row);
-            continue;
-        }
-        const effect_stream stream = rec.stream();
-        char ms[32];
-        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
-        row.insert(row.end(), {ms, std::to_string(peak_magnitude(stream))});
+    const auto rows = record_rows(set, [&](const record&, const effect_stream& stream) {
+        std::vector<std::string> cells = {ms_text(stream), std::to_string(peak_magnitude(stream))};
         for (const std::string& cell : figure_cells(predict_actuator(model, stream).figures)) {
-            row.push_back(cell);
+            cells.push_back(cell);
         }
-        rows.push_back(row);
-    }
+        return cells;
+    });
     return fact_line("actuator",
                      actuator_text(model) + ", predicted; band energy within " + band_text(model),
                      columns) +
@@ -101,25 +118,18 @@ int run_list(const options& opts) {
             {"ms", true, false},      {"peak", true, false},   {"rms", true, false},
             {"Hz", true, false},      {"shares", false, true}, {"equals", false, true},
     };
-    std::vector<std::vector<std::string>> rows;
-    for (const record& rec : set.records) {
-        std::vector<std::string> row = {format_number(rec.number), platform_name(rec.number)};
-        if (!rec.served) {
-            row.push_back("no record");
-            rows.push_back(row);
-            continue;
-        }
-        const effect_stream stream = rec.stream();
-        char ms[32], figure[32];
-        snprintf(ms, sizeof(ms), "%.2f", duration_ms(stream));
+    const auto rows = record_rows(set, [&](const record& rec, const effect_stream& stream) {
+        char figure[32];
         snprintf(figure, sizeof(figure), "%.1f", rms(stream));
         const sharing shares = sharing_of(rec, set, others);
-        row.insert(row.end(),
-                   {std::to_string(stream.sample_count), ms, std::to_string(peak_magnitude(stream)),
-                    figure, dominant_text(stream), references_text(shares.same_array),
-                    references_text(shares.same_samples)});
-        rows.push_back(row);
-    }
+        return std::vector<std::string>{std::to_string(stream.sample_count),
+                                        ms_text(stream),
+                                        std::to_string(peak_magnitude(stream)),
+                                        figure,
+                                        dominant_text(stream),
+                                        references_text(shares.same_array),
+                                        references_text(shares.same_samples)};
+    });
     fputs(render_table(layout, rows, columns).c_str(), stdout);
     return exit_ok;
 }
