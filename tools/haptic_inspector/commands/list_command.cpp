@@ -13,7 +13,10 @@
 #include "commands/commands.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
+#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
 
@@ -73,13 +76,60 @@ bool check_rates(const served_set& set, const actuator& model, std::string* erro
     return true;
 }
 
+// The review page: one card per record of each set shown.
+void print_list_page(const options& opts, const library_sets& served) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string rows_error;
+    if (!profile_sets(served.library, opts.timeout_seconds, &rows, &rows_error)) {
+        rows.clear();
+    }
+    std::vector<page_fact> facts;
+    if (!opts.all) facts.push_back({"set", served.shown[0].description, "set"});
+    if (opts.actuator_model) {
+        facts.push_back({"actuator", actuator_text(*opts.actuator_model) +
+                                             ", predicted; band energy within " +
+                                             band_text(*opts.actuator_model)});
+    }
+    page doc;
+    doc.header = one_library_header(
+            "haptic_inspector list: " +
+                    (opts.all ? std::string("every set") : served.shown[0].file_prefix()),
+            served.library, facts, rows, rows_error);
+    doc.legend = record_legend(opts.actuator_model.has_value());
+    for (const served_set& set : served.shown) {
+        const std::vector<const served_set*> others = other_sets(set, served.every_set);
+        const std::string label = set.asked.empty() ? set.file_prefix() : set.asked;
+        page_section section{label, "Set " + label, {}, {}, {}, ""};
+        if (opts.all) section.paragraphs.push_back(set.description);
+        for (const record& rec : set.records) {
+            section.cards.push_back(record_card(rec, set, others, opts.actuator_model, label));
+        }
+        doc.sections.push_back(std::move(section));
+    }
+    print_page(doc);
+}
+
 }  // namespace
 
 int run_list(const options& opts) {
+    const bool html = opts.format && *opts.format == "html";
+    if (opts.all && !html) {
+        return fail(exit_usage, "list --all makes a page (--format html); for text or JSON of "
+                                "every set, use export --all or list --profile NAME");
+    }
     library_sets served;
     std::string error;
-    if (!serve({*opts.library, opts.profile, false, {}, opts.timeout_seconds}, &served, &error)) {
+    if (!serve({*opts.library, opts.profile, opts.all, {}, opts.timeout_seconds}, &served,
+               &error)) {
         return fail(exit_library, error);
+    }
+    if (html) {
+        const std::optional<actuator>& model = opts.actuator_model;
+        for (const served_set& shown : served.shown) {
+            if (model && !check_rates(shown, *model, &error)) return fail(exit_usage, error);
+        }
+        print_list_page(opts, served);
+        return exit_ok;
     }
     const served_set& set = served.shown[0];
     const std::vector<const served_set*> others = other_sets(set, served.every_set);
