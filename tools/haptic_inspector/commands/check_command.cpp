@@ -8,7 +8,10 @@
 #include "commands/commands.h"
 #include "loading/served_sets.h"
 #include "output/check_report.h"
+#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
 
@@ -266,7 +269,22 @@ int run_check(const options& opts) {
     if (!check_library(library, opts.timeout_seconds, &report, &error)) {
         return fail(exit_library, error);
     }
-    if (opts.format && *opts.format == "json") {
+    if (opts.format && *opts.format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        page doc;
+        doc.header = one_library_header("haptic_inspector check", library,
+                                        {{"verdict", report.faults.empty()
+                                                             ? "passed: the library keeps what a "
+                                                               "vibrator HAL relies on"
+                                                             : "failed: " +
+                                                                       plural(report.faults.size(),
+                                                                              "fault", "faults")}},
+                                        rows, rows_error);
+        doc.sections = check_sections(report);
+        print_page(doc);
+    } else if (opts.format && *opts.format == "json") {
         print_json(report);
     } else {
         print_text(report);

@@ -12,7 +12,10 @@
 #include "output/actuator_report.h"
 #include "output/composition_image.h"
 #include "output/composition_report.h"
+#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/output_folder.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
@@ -39,6 +42,10 @@ int run_compose(const options& opts) {
     const std::string format = opts.format.value_or("text");
     if (opts.out && format == "text") {
         return fail(exit_usage, "compose --out writes a file: give --format wav, csv or json");
+    }
+    if (opts.out && format == "html") {
+        return fail(exit_usage, "compose --format html writes the page to standard output: "
+                                "leave out --out");
     }
     if (!opts.out && (format == "wav" || format == "csv")) {
         return fail(exit_usage, "compose --format " + format + " needs --out DIR");
@@ -82,7 +89,39 @@ int run_compose(const options& opts) {
         json.update(composition_json(rendered, parts));
         if (prediction) json["actuator"] = actuator_json(*opts.actuator_model, prediction->figures);
     }
-    if (opts.out) {
+    if (format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(served.library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        std::vector<page_fact> facts = {{"set", set.description, "set"},
+                                        {"sequence", sequence_text(parts)}};
+        if (prediction) {
+            facts.push_back({"actuator", actuator_text(*opts.actuator_model) + ", predicted"});
+        }
+        page doc;
+        doc.header = one_library_header("haptic_inspector compose: " + sequence_text(parts),
+                                        served.library, facts, rows, rows_error);
+        doc.legend = record_legend(prediction.has_value());
+        doc.legend.push_back({"", "where a segment starts", "mark"});
+        page_section section{"composition", "Composition", {}, {}, {}, ""};
+        page_table segments;
+        segments.caption = "Segments";
+        segments.head = {"segment", "from ms", "to ms", "samples", "plays"};
+        segments.numeric = {false, true, true, true, false};
+        for (size_t i = 0; i < rendered.segments.size(); ++i) {
+            const composition_segment& s = rendered.segments[i];
+            char from[32], to[32];
+            snprintf(from, sizeof(from), "%.2f", s.first * 1000.0 / rendered.rate_hz);
+            snprintf(to, sizeof(to), "%.2f", (s.first + s.count) * 1000.0 / rendered.rate_hz);
+            segments.rows.push_back({std::to_string(i + 1), from, to, std::to_string(s.count),
+                                     segment_text(s, parts)});
+        }
+        section.tables.push_back(segments);
+        section.cards.push_back(
+                composition_card(rendered, parts, opts.actuator_model, set.file_prefix()));
+        doc.sections.push_back(std::move(section));
+        print_page(doc);
+    } else if (opts.out) {
         const std::string path = output_path(opts, set);
         const bool ok = format == "wav"   ? write_wav(path, rendered.stream(), &error)
                         : format == "csv" ? write_text(path, csv_of(rendered.stream()), &error)
@@ -116,7 +155,9 @@ int run_compose(const options& opts) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
-        fprintf(opts.out || format != "json" ? stdout : stderr, "wrote %s (%d x %d)\n",
+        // So too a page's.
+        fprintf(opts.out || (format != "json" && format != "html") ? stdout : stderr,
+                "wrote %s (%d x %d)\n",
                 opts.image->c_str(), composition_image_width,
                 composition_image_height(prediction.has_value()));
     }

@@ -15,6 +15,8 @@
 #include "loading/snapshot.h"
 #include "output/actuator_report.h"
 #include "output/diff_plot.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
 
@@ -194,9 +196,93 @@ std::optional<std::string> operand_refusal(const options& opts, const operand_ki
     return std::nullopt;
 }
 
+// The review page: changed records first, then the unchanged folded away; the sharing
+// changes listed. Returns the exit status diff(1) gives.
+int print_diff_page(const options& opts, const diff_side& a, const diff_side& b,
+                    const std::string headings[2], const operand_kind kinds[2]) {
+    page doc;
+    doc.header.title = "haptic_inspector diff";
+    const std::optional<std::string>* labels[2] = {&opts.label_a, &opts.label_b};
+    for (int i = 0; i < 2; ++i) {
+        std::string label = labels[i]->value_or("");
+        if (kinds[i] == operand_kind::snapshot) {
+            // The heading says whose snapshot it is: "DIR (a snapshot of LIB)".
+            const size_t at = headings[i].rfind(" (a snapshot of ");
+            const std::string what = at == std::string::npos
+                                             ? "a snapshot"
+                                             : headings[i].substr(at + 2, headings[i].size() -
+                                                                                  at - 3);
+            label += (label.empty() ? "" : ", ") + what;
+        }
+        doc.header.libraries.push_back(
+                library_of(opts.operands[i], i == 0 ? "A" : "B", label));
+    }
+    if (!opts.all) {
+        const std::string& da = a.sets[0].description;
+        const std::string& db = b.sets[0].description;
+        if (da == db) {
+            doc.header.facts.push_back({"set", da});
+        } else {
+            doc.header.facts.push_back({"set A", da});
+            doc.header.facts.push_back({"set B", db});
+        }
+    }
+    if (opts.actuator_model) {
+        doc.header.facts.push_back({"actuator", actuator_text(*opts.actuator_model) +
+                                                        ", predicted"});
+    }
+    doc.header.made = made_text();
+    doc.legend = diff_legend(opts.actuator_model.has_value());
+    page_section changed{"changed", "Changed records", {}, {}, {}, ""};
+    page_section unchanged{"unchanged", "Unchanged records", {}, {}, {}, ""};
+    page_table sharing;
+    sharing.caption = "Sharing that changed: the other records that return the same array";
+    sharing.head = {"record", "A", "B"};
+    size_t compared = 0, differing = 0;
+    for (size_t s = 0; s < a.sets.size(); ++s) {
+        for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
+            const record_diff d = compare_record(a, b, s, i);
+            if (d.in_a || d.in_b) ++compared;
+            page_card card = diff_card(d, a.sets[s].records[i], b.sets[s].records[i],
+                                       opts.actuator_model);
+            if (!d.differs()) {
+                card.folded = true;
+                unchanged.cards.push_back(std::move(card));
+                continue;
+            }
+            ++differing;
+            changed.cards.push_back(std::move(card));
+            if (d.shared_a != d.shared_b) {
+                auto list = [](const std::vector<std::string>& refs) {
+                    std::string text;
+                    for (const std::string& r : refs) text += (text.empty() ? "" : ",") + r;
+                    return text.empty() ? std::string("-") : text;
+                };
+                sharing.rows.push_back({d.set + " " + format_number(d.number) + " " +
+                                                platform_name(d.number),
+                                        list(d.shared_a), list(d.shared_b)});
+            }
+        }
+    }
+    changed.paragraphs.push_back(std::to_string(differing) + " of " + std::to_string(compared) +
+                                 (compared == 1 ? " record " : " records ") +
+                                 (differing == 1 ? "differs." : "differ."));
+    if (!sharing.rows.empty()) changed.tables.push_back(sharing);
+    unchanged.folded_summary = "Show the " + std::to_string(unchanged.cards.size()) +
+                               " unchanged records";
+    doc.sections.push_back(std::move(changed));
+    if (!unchanged.cards.empty()) doc.sections.push_back(std::move(unchanged));
+    print_page(doc);
+    return differing == 0 ? exit_ok : exit_differ;
+}
+
 }  // namespace
 
 int run_diff(const options& opts) {
+    const bool html = opts.format && *opts.format == "html";
+    if (html && opts.image) {
+        return fail(exit_usage, "diff --format html draws its own plots: leave out --image");
+    }
     const operand_kind kinds[2] = {kind_of_operand(opts.operands[0]),
                                    kind_of_operand(opts.operands[1])};
     if (std::optional<std::string> refusal = operand_refusal(opts, kinds)) {
@@ -221,6 +307,9 @@ int run_diff(const options& opts) {
         return fail(exit_usage, error);
     }
 
+    if (html) {
+        return print_diff_page(opts, a, b, headings, kinds);
+    }
     printf("A: %s\nB: %s\n", headings[0].c_str(), headings[1].c_str());
     const int columns = terminal_columns();
     if (!opts.all) {

@@ -13,7 +13,10 @@
 #include "loading/served_sets.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
+#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
 
@@ -100,6 +103,28 @@ int run_show(const options& opts) {
         prediction = predict_actuator(*opts.actuator_model, *stream);
     }
 
+    if (opts.format && *opts.format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(served.library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        std::vector<page_fact> facts = {{"set", set.description, "set"}};
+        if (opts.actuator_model) {
+            facts.push_back({"actuator", actuator_text(*opts.actuator_model) +
+                                                 ", predicted; band energy within " +
+                                                 band_text(*opts.actuator_model)});
+        }
+        page doc;
+        doc.header = one_library_header("haptic_inspector show " + format_number(number) + " " +
+                                                platform_name(number) + ": " + set.file_prefix(),
+                                        served.library, facts, rows, rows_error);
+        doc.legend = record_legend(opts.actuator_model.has_value());
+        page_section section{"record", "Record", {}, {}, {}, ""};
+        section.cards.push_back(
+                record_card(listed_as, set, others, opts.actuator_model, set.file_prefix()));
+        doc.sections.push_back(std::move(section));
+        print_page(doc);
+        return exit_ok;
+    }
     if (json) {
         nlohmann::ordered_json out = head;
         out.update(record_json(listed_as, set, others, {true, !opts.no_lobes, !opts.no_spectrum}));

@@ -10,7 +10,8 @@ namespace inspector {
 const char page_style[] = R"(
 *{box-sizing:border-box}
 html{font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;color:#1b1b1b;background:#fff}
-body{margin:0 auto;max-width:1240px;padding:0 16px 24px;overflow-wrap:anywhere}
+body{margin:0 auto;max-width:1240px;padding:0 16px 24px;overflow-wrap:break-word}
+dd{overflow-wrap:anywhere}
 h1{font-size:1.5rem;margin:16px 0 8px}
 h2{font-size:1.25rem;margin:24px 0 8px}
 h3{font-size:1.05rem;margin:0 0 6px}
@@ -31,8 +32,6 @@ dl.identity dd,dl.facts dd{font-family:"DejaVu Sans Mono",monospace;font-size:.9
 .made{color:#595959;font-size:.9em}
 nav ul{list-style:none;padding:0;margin:12px 0;display:flex;flex-wrap:wrap;gap:4px 16px}
 .controls{display:flex;flex-wrap:wrap;gap:8px 24px;align-items:center;margin:12px 0;padding:8px 12px;background:#f4f5f7;border-radius:6px}
-fieldset{border:0;margin:0;padding:0;display:flex;flex-wrap:wrap;gap:4px 16px}
-legend{float:left;margin-right:12px;font-weight:600}
 input[type=number]{width:6em;font:inherit}
 button{font:inherit;padding:4px 12px;border:1px solid #0a4fb4;border-radius:4px;background:#fff;color:#0a4fb4;cursor:pointer}
 button[aria-pressed=true]{background:#0a4fb4;color:#fff}
@@ -89,14 +88,12 @@ const char page_script[] = R"(
 (function () {
   "use strict";
   var main = document.getElementById("main");
-  function setScale() {
-    var checked = document.querySelector("input[name=scale]:checked");
-    main.classList.toggle("common", checked !== null && checked.value === "common");
-  }
-  document.querySelectorAll("input[name=scale]").forEach(function (r) {
-    r.addEventListener("change", setScale);
+  var scale = document.getElementById("scale");
+  scale.addEventListener("click", function () {
+    var common = scale.getAttribute("aria-pressed") !== "true";
+    scale.setAttribute("aria-pressed", String(common));
+    main.classList.toggle("common", common);
   });
-  setScale();
 
   function valuesOf(poly) {
     if (!poly._values) {

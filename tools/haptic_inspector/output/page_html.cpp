@@ -267,11 +267,9 @@ std::string render_page(const page& doc) {
     }
     out += "</ul></nav><main id=\"main\" tabindex=\"-1\">";
     out += "<div class=\"controls\" role=\"group\" aria-label=\"Display and playback\">"
-           "<fieldset><legend>Time scale</legend>"
-           "<label><input type=\"radio\" name=\"scale\" value=\"own\" checked> each card its "
-           "own</label>"
-           "<label><input type=\"radio\" name=\"scale\" value=\"common\"> one for all "
-           "(" + number(longest_ms, 2) + " ms)</label></fieldset>";
+           "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale for "
+           "every card (" +
+           number(longest_ms, 2) + " ms)</button>";
     if (has_sound(doc)) {
         out += "<label class=\"every\">Repeat every <input type=\"number\" id=\"repeat-ms\" "
                "min=\"20\" max=\"10000\" step=\"10\" value=\"500\"> ms</label>";
