@@ -211,9 +211,9 @@ return low;
 
 # The controls a keyboard user must reach: marked in document order.
 CONTROLS = """
-const all = Array.from(document.querySelectorAll(
-    'a[href], button, input, select, textarea, summary, [tabindex]'));
-const shown = all.filter(e => e.tabIndex >= 0 && !e.disabled && e.getClientRects().length);
+const all = Array.from(document.querySelectorAll('a[href], button, input, select, textarea, ' +
+    'summary, svg.trace, [tabindex]:not([tabindex="-1"])'));
+const shown = all.filter(e => !e.disabled && e.getClientRects().length);
 shown.forEach((e, i) => e.dataset.control = i);
 return shown.length;
 """
@@ -232,14 +232,16 @@ class PageChecks(unittest.TestCase):
     def assert_fits(self, path):
         for width in (1280, 390):
             browser.open(path, width)
+            # A phone widens its layout to fit what overflows, so the width to hold is the
+            # screen's, not the window's.
             scroll, inner = browser.js(
                     "return [document.documentElement.scrollWidth, window.innerWidth]")
-            self.assertLessEqual(scroll, inner, f"sideways scroll at {width} px")
-            # The widest element must also stay inside the viewport.
+            self.assertEqual(inner, width, f"the layout widened at {width} px")
+            self.assertLessEqual(scroll, width, f"sideways scroll at {width} px")
             wide = browser.js("""return Array.from(document.querySelectorAll('body *'))
                 .filter(e => e.getClientRects().length && !e.closest('.table')
-                    && e.getBoundingClientRect().right > window.innerWidth + 0.5)
-                .map(e => e.tagName + '.' + e.className).slice(0, 5)""")
+                    && e.getBoundingClientRect().right > arguments[0] + 0.5)
+                .map(e => e.tagName + '.' + e.className).slice(0, 5)""", width)
             self.assertEqual(wide, [], f"elements past the right edge at {width} px")
             shot = Image.open(io.BytesIO(browser.driver.get_screenshot_as_png())).convert("RGB")
             colours = shot.getcolors(1 << 20)
@@ -501,6 +503,9 @@ class DiffPage(PageChecks):
         changed = [c for c in self.cards if not c["folded"]]
         self.assertEqual(sorted(c["heading"].split()[0] for c in changed), self.touched)
         self.assertEqual(len(self.cards), 15)
+        verb = "differs" if len(self.touched) == 1 else "differ"
+        self.assertEqual(browser.js("return document.querySelector('#changed p').textContent"),
+                         f"{len(self.touched)} of 15 records {verb}.")
         for card in changed:
             self.assertEqual(card["shaded"], [[self.SAMPLE, 1]], card["id"])
             a, b = card["traces"]["A"], card["traces"]["B"]
