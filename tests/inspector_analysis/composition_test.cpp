@@ -184,12 +184,13 @@ TEST(composition, places_each_delay_and_primitive_one_after_another) {
         EXPECT_EQ(c.segments[i].first, segments[i].first) << i;
         EXPECT_EQ(c.segments[i].count, segments[i].count) << i;
     }
-    // A delay is whole samples at the records' rate, to the nearest: 1 ms at 44100 Hz is 44.
+    // A delay is whole samples at the records' rate, to the nearest: at 44100 Hz 1 ms is 44
+    // (44.1) and 7 ms is 309 (308.7), so truncating would be one short.
     const std::map<uint32_t, effect_stream> at_44k = {{0x8001, stream_of(click, 44100)}};
-    ASSERT_TRUE(inspector::render_composition(parsed({"1ms click 3ms click"}), at_44k, &c, &error));
-    EXPECT_EQ(c.samples.size(), 44 + 4 + 132 + 4u);
-    EXPECT_EQ(c.segments[2].first, 48u);
-    EXPECT_EQ(c.segments[3].first, 48 + 132u);
+    ASSERT_TRUE(inspector::render_composition(parsed({"1ms click 7ms click"}), at_44k, &c, &error));
+    EXPECT_EQ(c.samples.size(), 44 + 4 + 309 + 4u);
+    EXPECT_EQ(c.segments[2].count, 309u);
+    EXPECT_EQ(c.segments[3].first, 48 + 309u);
 }
 
 TEST(composition, refuses_a_missing_record_and_rates_that_differ_or_are_zero) {
