@@ -14,7 +14,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GENERATOR = os.path.join(ROOT, "tools", "generate_waveforms.py")
 SHAPES = os.path.join(ROOT, "src", "waveforms", "shapes")
 GENERATED = ("fallback_set.cpp", "velkdef_set.cpp", "velksoft_set.cpp", "crisp_set.cpp",
-             "gentle_set.cpp", "shared_arrays.h", "record_names.h")
+             "gentle_set.cpp", "shared_arrays.h", "record_names.h", "set_names.h")
 
 # (fault, description file, text in it, its replacement, the one message that must be given)
 REFUSALS = [
@@ -84,7 +84,7 @@ class Generator(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.out)), sorted(GENERATED))
         again = run(self.shapes, self.out)
         self.assertEqual((again.returncode, again.stdout, again.stderr),
-                         (0, f"nothing changed: the 7 generated files in {self.out} match the "
+                         (0, f"nothing changed: the 8 generated files in {self.out} match the "
                              "descriptions\n", ""))
 
     def test_check_names_the_stale_sources_and_writes_nothing(self):

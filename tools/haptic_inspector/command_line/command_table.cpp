@@ -4,10 +4,13 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "analysis/served_set.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "set_names.h"
 
 namespace inspector {
 
@@ -75,6 +78,15 @@ bool accept_max_primitives(const std::string& value, options* opts, std::string*
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
+// "all the sets: fallback, ..." and the like, named from the generated list of the sets.
+const char* with_set_names(const char* before, const char* after = "") {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    const std::vector<std::string> names(std::begin(haptic::set_names),
+                                         std::end(haptic::set_names));
+    texts.push_back(std::make_unique<std::string>(before + joined(names) + after));
+    return texts.back()->c_str();
+}
+
 }  // namespace
 
 const std::vector<option_spec>& option_table() {
@@ -87,7 +99,7 @@ const std::vector<option_spec>& option_table() {
              "own (default: 10)",
              every_command, &options::timeout, nullptr, accept_timeout},
             {"--profile", "P", profile_help, empty_allowed, &options::profile},
-            {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
+            {"--all", nullptr, with_set_names("all the sets: "), plain, nullptr, &options::all},
             {"--format", "FORMAT", "the output's format", plain, &options::format},
             {"--out", "FOLDER", "the output folder (made if missing)", plain, &options::out},
             {"--image", "IMAGE", "the image to write: PNG or SVG, by the file's extension", plain,
@@ -183,7 +195,8 @@ mean. Exits with 1 when the library has no record for NUMBER.
                 {"json", "the record as show --format json gives it"}}},
               {"--out", "the folder to write into (made if missing)", true},
               {"--profile"},
-              {"--all", "all five sets, one after another, each named as asked for"}},
+              {"--all",
+               with_set_names("all the sets, ", ", one after another, each named as asked for")}},
              {{"--profile", "--all"}},
              {},
              run_export,
@@ -192,7 +205,7 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
 )",
              nullptr},
             {"plot",
-             "a gallery image (PNG or SVG) of one set or of all five",
+             "a gallery image (PNG or SVG) of one set or of every set",
              {},
              nullptr,
              {{"--image", nullptr, true},
@@ -213,10 +226,9 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              {},
              run_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
-then effects). All panels share one time axis in ms, those of the five sets
-with --all too, so lengths compare. The image's extension chooses PNG or SVG.
-One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
-1240 x 2500.
+then effects). All panels share one time axis in ms, those of every set with
+--all too, so lengths compare. The image's extension chooses PNG or SVG. One
+set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
 )",
              nullptr},
             {"diff",
@@ -224,7 +236,7 @@ One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
              {{"LIBRARY_A"}, {"LIBRARY_B"}},
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
-              {"--all", "compare all five sets"},
+              {"--all", with_set_names("compare all the sets: ")},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},
