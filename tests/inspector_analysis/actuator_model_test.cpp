@@ -339,7 +339,8 @@ TEST(actuator_model, parses_f0_and_q_with_either_left_out_and_refuses_the_rest) 
     };
     for (const good& g :
          {good{"f0=200,q=8", 200, 8}, good{"q=8,f0=200", 200, 8}, good{"f0=235", 235, 11},
-          good{"Q=2.5", 150, 2.5}, good{"default", 150, 11}, good{"f0=.5,q=0.3", 0.5, 0.3}}) {
+          good{"Q=2.5", 150, 2.5}, good{"default", 150, 11}, good{"f0=.5,q=0.3", 0.5, 0.3},
+          good{"q=1e9,f0=1.5E2", 150, 1e9}}) {
         actuator m;
         std::string error;
         ASSERT_TRUE(inspector::parse_actuator(g.text, &m, &error)) << g.text << ": " << error;
@@ -364,7 +365,10 @@ TEST(actuator_model, parses_f0_and_q_with_either_left_out_and_refuses_the_rest) 
                  bad{"f0=150Hz", "bad --actuator part 'f0=150Hz' (f0 is a number above 0, in Hz)"},
                  bad{"f0=inf", "bad --actuator part 'f0=inf' (f0 is a number above 0, in Hz)"},
                  bad{"q=nan", "bad --actuator part 'q=nan' (q is a number above 0)"},
-                 bad{"q=1e400", "bad --actuator part 'q=1e400' (q is a number above 0)"},
+                 bad{"q=1e400", "bad --actuator part 'q=1e400' (q is too large, above 1.8e308)"},
+                 bad{"f0=1e-400",
+                     "bad --actuator part 'f0=1e-400' (f0 is too small, below 5e-324)"},
+                 bad{"q=1e", "bad --actuator part 'q=1e' (q is a number above 0)"},
                  bad{"q=0", "bad --actuator part 'q=0' (q is a number above 0)"},
                  bad{"q=1.2.3", "bad --actuator part 'q=1.2.3' (q is a number above 0)"},
          }) {
