@@ -121,7 +121,7 @@ def check_contexts(args, binary, contexts):
         problems.append("the checker refused them:\n" + run.stdout + run.stderr)
     if problems:
         raise check_failed("\n".join(problems))
-    return "%d files, valid in the compiled policy" % len(contexts)
+    return "valid in the compiled policy: " + ", ".join(path for path, _ in contexts)
 
 
 def run_checks(args, work):
