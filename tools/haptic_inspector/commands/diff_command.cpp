@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analyse.h"
 #include "analysis/record_diff.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
@@ -115,12 +116,13 @@ void print_record(const record_diff& d, int columns) {
 
 // The actuator's figures of a record in A and in B, each line "A -> B" as the others.
 void print_actuator(const actuator& model, const record& a, const record& b) {
-    const std::vector<std::string> from = figure_cells(predict_actuator(model, a.stream()).figures);
-    const std::vector<std::string> to = figure_cells(predict_actuator(model, b.stream()).figures);
-    const char* const labels[] = {
-            "  accel:    ", "  rise ms:  ", "  ring ms:  ", "  residual: ", "  band:     "};
-    for (size_t i = 0; i < from.size(); ++i) {
-        if (from[i] != to[i]) printf("%s%s\n", labels[i], change(from[i], to[i]).c_str());
+    const actuator_figures fa = predict_actuator(model, a.stream()).figures;
+    const actuator_figures fb = predict_actuator(model, b.stream()).figures;
+    for (const actuator_figure& figure : actuator_figure_table) {
+        const std::string from = figure_cell(figure, fa), to = figure_cell(figure, fb);
+        std::string label = std::string(figure.header) + ":";
+        label.resize(10, ' ');
+        if (from != to) printf("  %s%s\n", label.c_str(), change(from, to).c_str());
     }
 }
 
@@ -241,10 +243,26 @@ int print_diff_page(const options& opts, const diff_side& a, const diff_side& b,
     size_t compared = 0, differing = 0;
     for (size_t s = 0; s < a.sets.size(); ++s) {
         for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
-            const record_diff d = compare_record(a, b, s, i);
+            const record& ra = a.sets[s].records[i];
+            const record& rb = b.sets[s].records[i];
+            record_change change;
+            change.diff = compare_record(a, b, s, i);
+            const record_diff& d = change.diff;
             if (d.in_a || d.in_b) ++compared;
-            page_card card = diff_card(d, a.sets[s].records[i], b.sets[s].records[i],
-                                       opts.actuator_model);
+            if (d.in_a) change.a = figures_of(ra.stream());
+            if (d.in_b) change.b = figures_of(rb.stream());
+            if (opts.actuator_model && d.in_a && d.in_b && d.differs()) {
+                change.actuator_a.emplace();
+                change.actuator_b.emplace();
+                std::string error;
+                if (!analyse_actuator(*opts.actuator_model, ra.stream(), &*change.actuator_a,
+                                      &error) ||
+                    !analyse_actuator(*opts.actuator_model, rb.stream(), &*change.actuator_b,
+                                      &error)) {
+                    return fail(exit_usage, error);
+                }
+            }
+            page_card card = diff_card(change, ra, rb);
             if (!d.differs()) {
                 card.folded = true;
                 unchanged.cards.push_back(std::move(card));

@@ -111,11 +111,15 @@ const char page_script[] = R"(
     card._at = i;
     var parts = ["sample " + i, (1000 * i / rate).toFixed(3) + " ms"];
     card.querySelectorAll("polyline").forEach(function (poly) {
-      var v = valuesOf(poly);
-      if (i < v.length) {
-        var text = poly.classList.contains("accel") ? v[i].toFixed(3) : String(Math.round(v[i]));
-        parts.push(poly.dataset.label + " " + text);
-      }
+      var v = valuesOf(poly), stride = +(poly.dataset.stride || 1);
+      var at = stride > 1 ? 2 * Math.floor(i / stride) : i;
+      if (at >= v.length) return;
+      var text = function (x) {
+        return poly.classList.contains("accel") ? x.toFixed(3) : String(Math.round(x));
+      };
+      // An envelope gives the stride's range.
+      parts.push(poly.dataset.label + " " +
+                 (stride > 1 ? text(v[at]) + ".." + text(v[at + 1]) : text(v[at])));
     });
     card.querySelector(".readout").textContent = parts.join(" \u00b7 ");
     card.querySelectorAll(".cursor").forEach(function (c) {

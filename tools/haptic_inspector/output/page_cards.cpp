@@ -8,14 +8,12 @@
 #include <algorithm>
 
 #include "analysis/records.h"
-#include "analysis/samples.h"
-#include "analysis/sharing.h"
-#include "analysis/spectrum.h"
 #include "loading/file_identity.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/composition_report.h"
 #include "output/page_audio.h"
+#include "output/record_text.h"
 
 namespace inspector {
 
@@ -27,24 +25,20 @@ std::string fixed(double value, int digits) {
     return text;
 }
 
-// The JSON keys of the actuator's figures, in the order of actuator_headers and figure_cells.
-const char* const actuator_keys[] = {"actuator.peak", "actuator.rise_ms", "actuator.ring_down_ms",
-                                     "actuator.residual_fraction",
-                                     "actuator.band_energy_fraction"};
-
-std::vector<page_fact> sample_figures(const effect_stream& stream) {
-    return {{"samples", std::to_string(stream.sample_count), "sample_count"},
-            {"ms", fixed(duration_ms(stream), 2), "duration_ms"},
-            {"peak", std::to_string(peak_magnitude(stream)), "peak"},
-            {"rms", fixed(rms(stream), 1), "rms"},
-            {"dominant Hz", dominant_text(stream), "dominant_hz"}};
+// The figures as list prints them, each with its JSON key, so a reader can match them.
+std::vector<page_fact> sample_facts(const sample_figures& f) {
+    return {{"samples", std::to_string(f.sample_count), "sample_count"},
+            {"ms", ms_text(f.duration_ms), "duration_ms"},
+            {"peak", std::to_string(f.peak), "peak"},
+            {"rms", rms_text(f.rms), "rms"},
+            {"dominant Hz", dominant_text(f), "dominant_hz"}};
 }
 
-std::vector<page_fact> actuator_figures_of(const actuator_figures& figures) {
+std::vector<page_fact> actuator_facts_of(const actuator_report& report) {
     std::vector<page_fact> facts;
-    const std::vector<std::string> cells = figure_cells(figures);
-    for (size_t i = 0; i < cells.size(); ++i) {
-        facts.push_back({actuator_headers[i], cells[i], actuator_keys[i]});
+    for (const actuator_figure& figure : actuator_figure_table) {
+        facts.push_back({figure.header, figure_cell(figure, report.figures()),
+                         std::string("actuator.") + figure.json_key});
     }
     return facts;
 }
@@ -63,18 +57,24 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
 
 // The acceleration on a scale of its own peak (its level depends on the device's drive, its
 // shape does not), with a mark where the ring-down ends.
-page_panel acceleration_panel(const actuator_prediction& prediction, size_t span) {
+page_panel acceleration_panel(const actuator_report& report, size_t span) {
+    const actuator_prediction& prediction = report.prediction;
     page_panel panel;
     panel.axis_label = "predicted acceleration";
     const double peak = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
     panel.full = peak;
     panel.top = fixed(peak, 3);
     panel.bottom = "\u2212" + fixed(peak, 3);
-    const size_t count = std::min(span, prediction.acceleration.size());
-    panel.traces.push_back({"acceleration", "accel",
-                            std::vector<double>(prediction.acceleration.begin(),
-                                                prediction.acceleration.begin() + count),
-                            4});
+    // Past the span nothing is drawn; an envelope keeps two values per stride samples.
+    const size_t per = prediction.stride > 1 ? 2 : 1;
+    const size_t count = std::min(prediction.acceleration.size(),
+                                  (span + prediction.stride - 1) / prediction.stride * per);
+    page_trace trace{"acceleration", "accel",
+                     std::vector<double>(prediction.acceleration.begin(),
+                                         prediction.acceleration.begin() + count),
+                     4};
+    trace.stride = prediction.stride;
+    panel.traces.push_back(std::move(trace));
     if (prediction.ring_end) panel.marks.push_back(*prediction.ring_end);
     return panel;
 }
@@ -83,17 +83,18 @@ std::string anchor_of(const std::string& set, uint32_t number) {
     return (set.empty() ? "record" : set) + "-" + format_number(number);
 }
 
-std::string percent_change(double a, double b) {
-    if (a == b) return "0%";
-    if (a == 0) return "new";
+std::string change_text(double a, double b) {
+    const std::optional<double> change = percent_change(a, b);
+    if (!change) return "new";
     char text[32];
-    snprintf(text, sizeof(text), "%+.1f%%", 100 * (b - a) / a);
-    return text;
+    snprintf(text, sizeof(text), "%+.1f%%", *change);
+    return std::string(text) == "+0.0%" || std::string(text) == "-0.0%" ? "0%" : text;
 }
 
 // A figure's row of a diff: label, A, B and the change in percent.
-std::vector<std::string> diff_row(const std::string& label, double a, double b, int digits) {
-    return {label, fixed(a, digits), fixed(b, digits), percent_change(a, b)};
+std::vector<std::string> diff_row(const std::string& label, const std::string& a,
+                                  const std::string& b, double from, double to) {
+    return {label, a, b, change_text(from, to)};
 }
 
 std::string self_path() {
@@ -136,40 +137,34 @@ std::string made_text() {
     return std::string("Made ") + when + " by haptic_inspector (" + which + ").";
 }
 
-page_card record_card(const record& rec, const served_set& set,
-                      const std::vector<const served_set*>& others,
-                      const std::optional<actuator>& model, const std::string& kicker) {
+page_card record_card(const record_report& r, const std::string& set, const std::string& kicker) {
     page_card card;
-    card.anchor = anchor_of(set.asked.empty() ? set.file_prefix() : set.asked, rec.number);
-    card.heading = format_number(rec.number) + " " + platform_name(rec.number);
+    card.anchor = anchor_of(set, r.rec.number);
+    card.heading = format_number(r.rec.number) + " " + platform_name(r.rec.number);
     card.kicker = kicker;
-    if (!rec.served) {
+    if (!r.rec.served) {
         card.absent = "No record: the library returns null for this number.";
         return card;
     }
-    const effect_stream stream = rec.stream();
+    const effect_stream stream = r.rec.stream();
     card.rate_hz = stream.rate_hz;
     card.span = stream.sample_count;
     card.panels.push_back(samples_panel(stream, "samples", "samples"));
-    card.figures = sample_figures(stream);
-    if (model) {
-        const actuator_prediction prediction = predict_actuator(*model, stream);
-        card.span = std::max(card.span, plotted_span(prediction));
-        card.panels.push_back(acceleration_panel(prediction, card.span));
-        for (page_fact& fact : actuator_figures_of(prediction.figures)) {
-            card.figures.push_back(std::move(fact));
-        }
+    card.figures = sample_facts(r.figures);
+    if (r.actuator) {
+        card.span = std::max(card.span, r.actuator->prediction.span);
+        card.panels.push_back(acceleration_panel(*r.actuator, card.span));
+        for (page_fact& fact : actuator_facts_of(*r.actuator)) card.figures.push_back(fact);
     }
-    const sharing shares = sharing_of(rec, set, others);
-    card.notes = {{"same array", references_text(shares.same_array)},
-                  {"same samples", references_text(shares.same_samples)}};
-    for (const lobe& l : lobes_of(stream)) card.lobes.push_back(describe(l));
+    card.notes = {{"same array", references_text(r.shares.same_array)},
+                  {"same samples", references_text(r.shares.same_samples)}};
+    for (const lobe& l : r.lobes) card.lobes.push_back(describe(l));
     card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
     return card;
 }
 
-page_card diff_card(const record_diff& d, const record& a, const record& b,
-                    const std::optional<actuator>& model) {
+page_card diff_card(const record_change& change, const record& a, const record& b) {
+    const record_diff& d = change.diff;
     page_card card;
     card.anchor = anchor_of(d.set, d.number);
     card.heading = format_number(d.number) + " " + platform_name(d.number);
@@ -193,33 +188,38 @@ page_card diff_card(const record_diff& d, const record& a, const record& b,
     panel.shaded = d.ranges;
     card.panels.push_back(panel);
     card.figure_columns = {"A", "B", "change"};
-    card.figure_rows = {diff_row("samples", d.count_a, d.count_b, 0),
-                        diff_row("ms", duration_ms(sa), duration_ms(sb), 2),
-                        diff_row("peak", d.peak_a, d.peak_b, 0),
-                        diff_row("rms", d.rms_a, d.rms_b, 1)};
-    if (model) {
-        const actuator_prediction pa = predict_actuator(*model, sa);
-        const actuator_prediction pb = predict_actuator(*model, sb);
-        card.span = std::max({card.span, plotted_span(pa), plotted_span(pb)});
+    const sample_figures& fa = *change.a;
+    const sample_figures& fb = *change.b;
+    card.figure_rows = {
+            diff_row("samples", std::to_string(fa.sample_count), std::to_string(fb.sample_count),
+                     fa.sample_count, fb.sample_count),
+            diff_row("ms", ms_text(fa.duration_ms), ms_text(fb.duration_ms), fa.duration_ms,
+                     fb.duration_ms),
+            diff_row("peak", std::to_string(fa.peak), std::to_string(fb.peak), fa.peak, fb.peak),
+            diff_row("rms", rms_text(fa.rms), rms_text(fb.rms), fa.rms, fb.rms)};
+    if (change.actuator_a && change.actuator_b) {
+        const actuator_report& pa = *change.actuator_a;
+        const actuator_report& pb = *change.actuator_b;
+        card.span = std::max({card.span, pa.prediction.span, pb.prediction.span});
         page_panel accel = acceleration_panel(pa, card.span);
-        accel.traces[0].label = "A acceleration";
-        accel.traces[0].css = "accel a";
         page_panel accel_b = acceleration_panel(pb, card.span);
         // One scale for both, the larger peak, so that their levels compare.
         accel.full = std::max(accel.full, accel_b.full);
         accel.top = fixed(accel.full, 3);
         accel.bottom = "\u2212" + accel.top;
+        accel.traces[0].label = "A acceleration";
+        accel.traces[0].css = "accel a";
         accel_b.traces[0].label = "B acceleration";
         accel_b.traces[0].css = "accel b";
         accel.traces.push_back(accel_b.traces[0]);
         accel.marks.insert(accel.marks.end(), accel_b.marks.begin(), accel_b.marks.end());
         card.panels.push_back(accel);
-        const std::vector<std::string> from = figure_cells(pa.figures);
-        const std::vector<std::string> to = figure_cells(pb.figures);
-        for (size_t i = 0; i < from.size(); ++i) {
-            const double x = atof(from[i].c_str()), y = atof(to[i].c_str());
-            card.figure_rows.push_back({actuator_headers[i], from[i], to[i],
-                                        from[i] == "-" || to[i] == "-" ? "-" : percent_change(x, y)});
+        for (const actuator_figure& figure : actuator_figure_table) {
+            const std::optional<double> x = figure.value(pa.figures());
+            const std::optional<double> y = figure.value(pb.figures());
+            card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures()),
+                                        figure_cell(figure, pb.figures()),
+                                        x && y ? change_text(*x, *y) : "-"});
         }
     }
     std::string differ = "none";
@@ -262,7 +262,7 @@ page_card diff_card(const record_diff& d, const record& a, const record& b,
 }
 
 page_card composition_card(const composition& rendered, const std::vector<composition_part>& parts,
-                           const std::optional<actuator>& model, const std::string& set) {
+                           const actuator_report* actuator, const std::string& set) {
     page_card card;
     card.anchor = "composition";
     card.heading = sequence_text(parts);
@@ -280,15 +280,12 @@ page_card composition_card(const composition& rendered, const std::vector<compos
         if (s.first != 0) samples.marks.push_back(s.first);
     }
     card.panels.push_back(samples);
-    card.figures = sample_figures(stream);
-    card.figures.erase(card.figures.begin() + 4);  // a sequence's dominant Hz says little
-    if (model) {
-        const actuator_prediction prediction = predict_actuator(*model, stream);
-        card.span = std::max(card.span, plotted_span(prediction));
-        card.panels.push_back(acceleration_panel(prediction, card.span));
-        for (page_fact& fact : actuator_figures_of(prediction.figures)) {
-            card.figures.push_back(std::move(fact));
-        }
+    card.figures = sample_facts(figures_of(stream));
+    card.figures.pop_back();  // a sequence's dominant Hz says little
+    if (actuator) {
+        card.span = std::max(card.span, actuator->prediction.span);
+        card.panels.push_back(acceleration_panel(*actuator, card.span));
+        for (page_fact& fact : actuator_facts_of(*actuator)) card.figures.push_back(fact);
     }
     card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
     return card;

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/actuator_model.h"
-#include "analysis/composition.h"
-#include "analysis/record_diff.h"
-#include "analysis/served_set.h"
+#include "analysis/report.h"
 #include "output/check_report.h"
 #include "output/page_model.h"
 
@@ -25,19 +22,18 @@ std::string made_text();
 
 // A record of set as list and show describe it: samples, figures, lobes, sharing, its sound,
 // and with a model its predicted acceleration under the samples.
-page_card record_card(const record& rec, const served_set& set,
-                      const std::vector<const served_set*>& others,
-                      const std::optional<actuator>& model, const std::string& kicker);
+// set names the card's anchor ("velkdef-0x8001").
+page_card record_card(const record_report& report, const std::string& set,
+                      const std::string& kicker);
 
 // A record that differs, A and B overlaid with the differing ranges shaded, A -> B figures
-// with the change in percent; or one only a side has. Unchanged records (d.differs() false)
-// come folded.
-page_card diff_card(const record_diff& d, const record& a, const record& b,
-                    const std::optional<actuator>& model);
+// with the change in percent; or one only a side has; a and b are its records as served.
+// Unchanged records (diff.differs() false) come folded.
+page_card diff_card(const record_change& change, const record& a, const record& b);
 
 // A rendered composition: its segments on one time line, each named, and its acceleration.
 page_card composition_card(const composition& rendered, const std::vector<composition_part>& parts,
-                           const std::optional<actuator>& model, const std::string& set);
+                           const actuator_report* actuator, const std::string& set);
 
 // check's rules and faults, and its notes as tables.
 std::vector<page_section> check_sections(const check_report& report);

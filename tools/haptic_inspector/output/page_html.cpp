@@ -89,11 +89,15 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     }
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
+               (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
                " points=\"";
         for (size_t i = 0; i < trace.values.size(); ++i) {
             if (i != 0) out += ' ';
-            out += std::to_string(i) + ".5," +
-                   number(panel.full - trace.values[i], trace.digits);
+            // An envelope's low and high of a stride stand at its middle.
+            const std::string x = trace.stride > 1
+                                          ? number((i / 2 + 0.5) * trace.stride, 1)
+                                          : std::to_string(i) + ".5";
+            out += x + "," + number(panel.full - trace.values[i], trace.digits);
         }
         out += "\"/>";
     }

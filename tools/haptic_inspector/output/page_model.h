@@ -44,7 +44,8 @@ struct page_trace {
     std::string label;  // "samples", "A", "B", "acceleration"
     std::string css;    // "samples", "a", "b", "accel"
     std::vector<double> values;
-    int digits = 0;  // decimals written: 0 for samples
+    int digits = 0;     // decimals written: 0 for samples
+    size_t stride = 1;  // above 1: values are each stride samples' lowest and highest
 };
 
 // A panel: traces over one amplitude axis, on the card's time axis.
