@@ -225,6 +225,13 @@ One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
               {"--all", "compare all five sets"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json",
+                 "one JSON document: per changed record A's and B's figures, the change in "
+                 "percent and the ranges of samples that differ"}}},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},
