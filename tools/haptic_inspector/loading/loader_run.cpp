@@ -208,11 +208,6 @@ std::string seconds_text(double seconds) {
     return text;
 }
 
-std::string number_text(uint32_t number) {
-    const std::string name = platform_name(number);
-    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
-}
-
 // " wrote 6 bytes to standard output ("hello\n")", or "" when it wrote nothing.
 std::string output_text(const step_answer& answer) {
     std::vector<std::string> parts;
