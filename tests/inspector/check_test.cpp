@@ -1,6 +1,8 @@
 // check: the real library passes and its notes agree with what it serves in this process; each
 // fault fixture (fixtures/faulty_library.cpp) fails the rule it breaks, with its message, and
 // no other; a library that cannot be loaded is status 3.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -407,6 +409,38 @@ INSTANTIATE_TEST_SUITE_P(
                           {"  fallback 0x8003 (spin): ends at +5, mean -27.75, 1 at +-127, 3 at "
                            "-128"}}),
         [](const testing::TestParamInfo<fault_row>& info) { return info.param.fault; });
+
+// A variable set for the scope's time, then restored.
+class scoped_variable {
+  public:
+    scoped_variable(const char* name, const std::string& value) : name_(name) {
+        if (const char* was = getenv(name)) was_ = was;
+        setenv(name, value.c_str(), 1);
+    }
+    ~scoped_variable() {
+        if (was_) {
+            setenv(name_, was_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> was_;
+};
+
+// What is set for the inspector stays the inspector's: the loader, and the library in it, get
+// an environment of their own. The probe writes to stderr in a loader it is preloaded into.
+TEST(check, an_ld_preload_of_the_inspector_does_not_reach_the_library) {
+    scoped_variable preload("LD_PRELOAD", PRELOAD_PROBE);
+    // An instrumented inspector refuses a library preloaded before its runtime.
+    const char* asan = getenv("ASAN_OPTIONS");
+    scoped_variable link_order(
+            "ASAN_OPTIONS", std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0");
+    const run_result run = run_inspector({"check", fault_libraries.at("none")});
+    EXPECT_EQ(run.status, passed) << run.out << run.err;
+}
 
 TEST(check, a_library_that_cannot_be_loaded_is_status_3) {
     scratch_folder dir;
