@@ -4,6 +4,7 @@
 #include "analysis/records.h"
 #include "output/check_text.h"
 #include "output/json_output.h"
+#include "output/report_header.h"
 
 namespace inspector {
 

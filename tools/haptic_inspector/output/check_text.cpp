@@ -6,8 +6,8 @@
 
 #include "analysis/check_rules.h"
 #include "analysis/records.h"
-#include "command_line/printable.h"
 #include "loading/loader_run.h"
+#include "output/report_header.h"
 #include "output/text_layout.h"
 
 namespace inspector {
@@ -82,8 +82,8 @@ std::string edge_text(const check_report& report, const edge_note& edge) {
     return where + " " + number_text(edge.number) + text;
 }
 
-// The one place the header lines are written.
-std::string header_text(const check_report& report, int columns) {
+// The library, as every command's header gives it, and what was asked.
+std::string check_header(const check_report& report, int columns) {
     std::string asked = plural(report.numbers.size(), "number", "numbers") + " under " +
                         plural(report.profiles.size(), "profile", "profiles") + ", " +
                         std::to_string(report.passes) +
@@ -93,7 +93,7 @@ std::string header_text(const check_report& report, int columns) {
         asked += "; " + plural(report.not_made, "call was", "calls were") +
                  " not made after calls that ended the loader";
     }
-    return fact_line("library", printable(report.library), columns) +
+    return header_text({{"library", report.library}}, columns, header_layout::facts) +
            fact_line("asked", asked, columns);
 }
 
@@ -164,7 +164,7 @@ std::string fault_text(const check_report& report, const check_fault& fault) {
 }
 
 std::string check_text(const check_report& report, int columns) {
-    std::string text = header_text(report, columns);
+    std::string text = check_header(report, columns);
 
     text += "\nrules:\n";
     // The verdicts' column is as wide as the widest verdict shown.
