@@ -137,8 +137,9 @@ class vibrator_adapter {
 
     // Checked as VTS checks a HAL: no entries, more than composition_size_max, a scale outside
     // 0..1 or a delay outside 0..composition_delay_max_ms is an illegal argument; a primitive
-    // outside the mapping, or one the library serves nothing playable for now, is unsupported.
-    // Renders each delay as silence, then the primitive's samples times its scale.
+    // outside the mapping, one the library serves nothing playable for now, or records whose
+    // rates differ (one stream has one rate), is unsupported. Renders each delay as silence,
+    // then the primitive's samples times its scale, at the records' rate.
     hal_status compose(const std::vector<composite_entry>& entries,
                        composition_playback* out) const;
 
