@@ -34,7 +34,7 @@ TEST(Page, EachCommandWritesOneSelfContainedDocument) {
             {{"list", "--all", "--format", "html"}, 0, 75},
             {{"show", "0x8001", "--format", "html", "--actuator", "default"}, 0, 1},
             {{"compose", "click:0.6", "50ms", "thud", "--format", "html"}, 0, 1},
-            {{"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY, "--format", "html"}, 1, 15},
+            {{"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY, "--format", "html"}, 1, 4},
             {{"check", LIBRARY_PATH, "--format", "html"}, 0, 0},
     };
     for (const page_case& c : cases) {

@@ -582,7 +582,8 @@ class CompositionAndCheckPages(PageChecks):
             .map(tr => Array.from(tr.cells).map(c => c.textContent))""")
         names = ["fallback", "velkdef", "velksoft", "crisp", "gentle"]
         want = [[d["number_text"], d["name"]] +
-                ["-" if d["ms"][n] is None else f"{d['ms'][n]:.2f}" for n in names] +
+                ["-" if d["duration_ms"][n] is None else f"{d['duration_ms'][n]:.2f}"
+                 for n in names] +
                 [f"{d['longest_ms']:.2f}"] for d in self.check_json["notes"]["durations"]]
         self.assertEqual(table, want)
         self.assert_offline_and_quiet()

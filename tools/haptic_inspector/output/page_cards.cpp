@@ -7,12 +7,14 @@
 
 #include <algorithm>
 
+#include "analysis/check_rules.h"
 #include "analysis/records.h"
 #include "loading/file_identity.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/composition_report.h"
 #include "output/page_audio.h"
+#include "output/check_text.h"
 #include "output/record_text.h"
 
 namespace inspector {
@@ -57,8 +59,7 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
 
 // The acceleration on a scale of its own peak (its level depends on the device's drive, its
 // shape does not), with a mark where the ring-down ends.
-page_panel acceleration_panel(const actuator_report& report, size_t span) {
-    const actuator_prediction& prediction = report.prediction;
+page_panel acceleration_panel(const actuator_prediction& prediction, size_t span) {
     page_panel panel;
     panel.axis_label = "predicted acceleration";
     const double peak = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
@@ -153,7 +154,7 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     card.figures = sample_facts(r.figures);
     if (r.actuator) {
         card.span = std::max(card.span, r.actuator->prediction.span);
-        card.panels.push_back(acceleration_panel(*r.actuator, card.span));
+        card.panels.push_back(acceleration_panel(r.actuator->prediction, card.span));
         for (page_fact& fact : actuator_facts_of(*r.actuator)) card.figures.push_back(fact);
     }
     card.notes = {{"same array", references_text(r.shares.same_array)},
@@ -197,10 +198,10 @@ page_card diff_card(const record_change& change, const record& a, const record& 
                      fb.duration_ms),
             diff_row("peak", std::to_string(fa.peak), std::to_string(fb.peak), fa.peak, fb.peak),
             diff_row("rms", rms_text(fa.rms), rms_text(fb.rms), fa.rms, fb.rms)};
-    if (change.actuator_a && change.actuator_b) {
-        const actuator_report& pa = *change.actuator_a;
-        const actuator_report& pb = *change.actuator_b;
-        card.span = std::max({card.span, pa.prediction.span, pb.prediction.span});
+    if (d.prediction_a && d.prediction_b) {
+        const actuator_prediction& pa = *d.prediction_a;
+        const actuator_prediction& pb = *d.prediction_b;
+        card.span = std::max({card.span, pa.span, pb.span});
         page_panel accel = acceleration_panel(pa, card.span);
         page_panel accel_b = acceleration_panel(pb, card.span);
         // One scale for both, the larger peak, so that their levels compare.
@@ -215,10 +216,10 @@ page_card diff_card(const record_change& change, const record& a, const record& 
         accel.marks.insert(accel.marks.end(), accel_b.marks.begin(), accel_b.marks.end());
         card.panels.push_back(accel);
         for (const actuator_figure& figure : actuator_figure_table) {
-            const std::optional<double> x = figure.value(pa.figures());
-            const std::optional<double> y = figure.value(pb.figures());
-            card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures()),
-                                        figure_cell(figure, pb.figures()),
+            const std::optional<double> x = figure.value(pa.figures);
+            const std::optional<double> y = figure.value(pb.figures);
+            card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures),
+                                        figure_cell(figure, pb.figures),
                                         x && y ? change_text(*x, *y) : "-"});
         }
     }
@@ -261,34 +262,65 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     return card;
 }
 
-page_card composition_card(const composition& rendered, const std::vector<composition_part>& parts,
-                           const actuator_report* actuator, const std::string& set) {
+page_card unchanged_card(const record& rec, const std::string& set) {
+    page_card card;
+    card.anchor = anchor_of(set, rec.number);
+    card.heading = format_number(rec.number) + " " + platform_name(rec.number);
+    card.kicker = set;
+    card.folded = true;
+    const effect_stream stream = rec.stream();
+    card.rate_hz = stream.rate_hz;
+    card.span = stream.sample_count;
+    card.panels.push_back(samples_panel(stream, "A and B", "samples"));
+    card.notes.push_back({"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
+    return card;
+}
+
+page_card composition_card(const composition_report& report, const std::string& set) {
     page_card card;
     card.anchor = "composition";
-    card.heading = sequence_text(parts);
+    card.heading = sequence_text(report.parts);
     card.kicker = "composition, set " + set;
-    const effect_stream stream = rendered.stream();
+    const effect_stream stream = report.rendered.stream();
     card.rate_hz = stream.rate_hz;
     card.span = stream.sample_count;
     page_panel samples = samples_panel(stream, "samples", "samples");
-    for (const composition_segment& s : rendered.segments) {
-        std::string text = segment_text(s, parts);
-        if (!s.delay) {
-            text = platform_name(parts[s.part].number) + " \u00d7" + scale_text(parts[s.part]);
-        }
-        card.segments.push_back({s.first, s.count, text});
-        if (s.first != 0) samples.marks.push_back(s.first);
+    for (const segment_report& s : report.segments) {
+        const composition_segment& segment = s.segment;
+        const composition_part& part = report.parts[segment.part];
+        const std::string text = segment.delay ? segment_text(segment, report.parts)
+                                               : platform_name(part.number) + " \u00d7" +
+                                                         scale_text(part);
+        card.segments.push_back({segment.first, segment.count, text});
+        if (segment.first != 0) samples.marks.push_back(segment.first);
     }
     card.panels.push_back(samples);
-    card.figures = sample_facts(figures_of(stream));
+    card.figures = sample_facts(report.figures);
     card.figures.pop_back();  // a sequence's dominant Hz says little
-    if (actuator) {
-        card.span = std::max(card.span, actuator->prediction.span);
-        card.panels.push_back(acceleration_panel(*actuator, card.span));
-        for (page_fact& fact : actuator_facts_of(*actuator)) card.figures.push_back(fact);
+    if (report.actuator) {
+        card.span = std::max(card.span, report.actuator->prediction.span);
+        card.panels.push_back(acceleration_panel(report.actuator->prediction, card.span));
+        for (page_fact& fact : actuator_facts_of(*report.actuator)) card.figures.push_back(fact);
     }
     card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
     return card;
+}
+
+page_table segment_table(const composition_report& report) {
+    page_table table;
+    table.caption = "Segments";
+    table.head = {"segment", "from ms", "to ms", "samples", "peak", "rms", "plays"};
+    table.numeric = {false, true, true, true, true, true, false};
+    const double rate = report.rendered.rate_hz;
+    for (size_t i = 0; i < report.segments.size(); ++i) {
+        const segment_report& s = report.segments[i];
+        table.rows.push_back({std::to_string(i + 1), ms_text(s.segment.first * 1000.0 / rate),
+                              ms_text((s.segment.first + s.segment.count) * 1000.0 / rate),
+                              std::to_string(s.figures.sample_count),
+                              std::to_string(s.figures.peak), rms_text(s.figures.rms),
+                              segment_text(s.segment, report.parts)});
+    }
+    return table;
 }
 
 std::vector<page_section> check_sections(const check_report& report) {
@@ -296,31 +328,38 @@ std::vector<page_section> check_sections(const check_report& report) {
     page_table table;
     table.caption = "What a vibrator HAL relies on";
     table.head = {"rule", "holds when", "result"};
-    for (size_t r = 0; r < check_rules().size(); ++r) {
-        size_t faults = 0;
-        for (const check_fault& f : report.faults) faults += f.rule == r;
-        table.rows.push_back({check_rules()[r].id, check_rules()[r].text,
-                              faults == 0 ? "ok" : "FAIL: " + std::to_string(faults) +
-                                                           (faults == 1 ? " fault" : " faults")});
-        table.row_classes.push_back(faults == 0 ? "pass" : "fault");
+    for (const rule_result& result : report.rules) {
+        const check_rule& rule = check_rules()[result.rule];
+        std::string verdict = verdict_text(result.verdict);
+        if (result.faults != 0) {
+            verdict += ": " + std::to_string(result.faults) +
+                       (result.faults == 1 ? " fault" : " faults");
+        } else if (result.verdict == check_verdict::not_checked) {
+            verdict += ": " + std::to_string(result.calls_checked) + " of " +
+                       std::to_string(result.calls_asked) + " calls checked";
+        }
+        table.rows.push_back({rule.id, rule.text, verdict});
+        table.row_classes.push_back(result.verdict == check_verdict::ok ? "pass" : "fault");
     }
     rules.tables.push_back(table);
-    if (report.calls.not_made != 0) {
-        rules.paragraphs.push_back(std::to_string(report.calls.not_made) +
-                                   " calls were not made after calls that ended the loader.");
-    }
+    rules.paragraphs.push_back(
+            std::to_string(report.numbers.size()) + " numbers under " +
+            std::to_string(report.profiles.size()) + " profiles, " +
+            std::to_string(report.passes) + " times each: " + std::to_string(report.calls) +
+            " calls in " + std::to_string(report.loader_runs) + " runs of the loader" +
+            (report.not_made != 0 ? "; " + std::to_string(report.not_made) +
+                                            " calls were not made after calls that ended the "
+                                            "loader."
+                                  : "."));
     std::vector<page_section> sections = {rules};
 
     page_section faults{"faults", "Faults", {}, {}, {}, ""};
     if (report.faults.empty()) faults.paragraphs.push_back("None.");
     if (!report.faults.empty()) {
         page_table list;
-        list.head = {"rule", "numbers", "what", "seen"};
+        list.head = {"rule", "fault"};
         for (const check_fault& f : report.faults) {
-            std::string numbers = f.numbers.empty() ? "the library" : "";
-            for (uint32_t n : f.numbers) numbers += (numbers.empty() ? "" : ", ") + number_text(n);
-            list.rows.push_back({check_rules()[f.rule].id, numbers, f.what,
-                                 f.numbers.empty() ? "while loading" : profiles_text(report, f.groups)});
+            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f)});
             list.row_classes.push_back("fault");
         }
         faults.tables.push_back(list);
@@ -331,27 +370,27 @@ std::vector<page_section> check_sections(const check_report& report) {
     page_table durations;
     durations.caption = "Primitive durations in ms (a HAL reports the longest)";
     durations.head = {"number", "name"};
-    durations.head.insert(durations.head.end(), set_names.begin(), set_names.end());
+    durations.head.insert(durations.head.end(), report.sets.begin(), report.sets.end());
     durations.head.push_back("longest");
     durations.numeric.assign(durations.head.size(), true);
     durations.numeric[0] = durations.numeric[1] = false;
     for (const duration_note& d : report.durations) {
         std::vector<std::string> row = {format_number(d.number), platform_name(d.number)};
-        for (const std::optional<double>& ms : d.by_set) row.push_back(ms ? fixed(*ms, 2) : "-");
-        row.push_back(d.longest ? fixed(*d.longest, 2) : "-");
+        for (const std::optional<double>& ms : d.by_set) row.push_back(ms ? ms_text(*ms) : "-");
+        row.push_back(d.longest ? ms_text(*d.longest) : "-");
         durations.rows.push_back(row);
     }
     notes.tables.push_back(durations);
     if (!report.lengths.empty()) {
         page_table lengths;
         lengths.caption = "Lengths that change with the profile (samples)";
-        lengths.head = {"number", "fewest", "most"};
-        lengths.head.insert(lengths.head.end(), set_names.begin(), set_names.end());
+        lengths.head = {"number", "name", "fewest", "most"};
+        lengths.head.insert(lengths.head.end(), report.sets.begin(), report.sets.end());
         lengths.numeric.assign(lengths.head.size(), true);
-        lengths.numeric[0] = false;
+        lengths.numeric[0] = lengths.numeric[1] = false;
         for (const length_note& l : report.lengths) {
-            std::vector<std::string> row = {number_text(l.number), std::to_string(l.fewest),
-                                            std::to_string(l.most)};
+            std::vector<std::string> row = {format_number(l.number), platform_name(l.number),
+                                            std::to_string(l.fewest), std::to_string(l.most)};
             for (const auto& n : l.by_set) row.push_back(n ? std::to_string(*n) : "-");
             lengths.rows.push_back(row);
         }
@@ -360,13 +399,14 @@ std::vector<page_section> check_sections(const check_report& report) {
     if (!report.edges.empty()) {
         page_table edges;
         edges.caption = "Records that do not end at zero";
-        edges.head = {"record", "profile", "last", "mean", "at \u00b1127"};
-        edges.numeric = {false, false, true, true, true};
+        edges.head = {"number", "name", "profile", "last", "mean", "at \u00b1127", "at \u2212128"};
+        edges.numeric = {false, false, false, true, true, true, true};
         for (const edge_note& e : report.edges) {
-            edges.rows.push_back({number_text(e.number),
-                                  profile_label(report.calls.plan[e.group].profile),
+            const std::optional<std::string>& profile = report.profiles[e.profile];
+            edges.rows.push_back({format_number(e.number), platform_name(e.number),
+                                  profile ? "\"" + *profile + "\"" : "unset",
                                   std::to_string(e.last), fixed(e.mean, 2),
-                                  std::to_string(e.full_scale)});
+                                  std::to_string(e.full_scale), std::to_string(e.at_minus_128)});
         }
         notes.tables.push_back(edges);
     }

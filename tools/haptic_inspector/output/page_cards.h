@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/check_report.h"
 #include "analysis/report.h"
-#include "output/check_report.h"
 #include "output/page_model.h"
 
 namespace inspector {
@@ -31,9 +31,13 @@ page_card record_card(const record_report& report, const std::string& set,
 // Unchanged records (diff.differs() false) come folded.
 page_card diff_card(const record_change& change, const record& a, const record& b);
 
+// A record both sides serve alike: its trace, folded away under the changed ones.
+page_card unchanged_card(const record& rec, const std::string& set);
+
 // A rendered composition: its segments on one time line, each named, and its acceleration.
-page_card composition_card(const composition& rendered, const std::vector<composition_part>& parts,
-                           const actuator_report* actuator, const std::string& set);
+page_card composition_card(const composition_report& report, const std::string& set);
+// Its segments: where each starts and ends, its figures and what it plays.
+page_table segment_table(const composition_report& report);
 
 // check's rules and faults, and its notes as tables.
 std::vector<page_section> check_sections(const check_report& report);
