@@ -112,10 +112,11 @@ const char page_script[] = R"(
     var parts = ["sample " + i, (1000 * i / rate).toFixed(3) + " ms"];
     card.querySelectorAll("polyline").forEach(function (poly) {
       var v = valuesOf(poly), stride = +(poly.dataset.stride || 1);
+      var unit = +(poly.dataset.unit || 1);
       var at = stride > 1 ? 2 * Math.floor(i / stride) : i;
       if (at >= v.length) return;
       var text = function (x) {
-        return poly.classList.contains("accel") ? x.toFixed(3) : String(Math.round(x));
+        return poly.classList.contains("accel") ? (x * unit).toFixed(3) : String(Math.round(x));
       };
       // An envelope gives the stride's range.
       parts.push(poly.dataset.label + " " +

@@ -1,5 +1,6 @@
 #include "output/page_cards.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -57,23 +58,26 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
     return panel;
 }
 
-// The acceleration on a scale of its own peak (its level depends on the device's drive, its
-// shape does not), with a mark where the ring-down ends.
-page_panel acceleration_panel(const actuator_prediction& prediction, size_t span) {
+// The acceleration on the scale of a peak, its own unless given (its level depends on the
+// device's drive, its shape does not), with a mark where the ring-down ends. It is drawn in
+// thousandths of that peak: whole numbers keep a long ring's page small.
+page_panel acceleration_panel(const actuator_prediction& prediction, size_t span,
+                              double scale = 0) {
     page_panel panel;
     panel.axis_label = "predicted acceleration";
-    const double peak = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
-    panel.full = peak;
-    panel.top = fixed(peak, 3);
-    panel.bottom = "\u2212" + fixed(peak, 3);
+    if (scale <= 0) scale = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
+    panel.full = 1000;
+    panel.top = fixed(scale, 3);
+    panel.bottom = "\u2212" + fixed(scale, 3);
     // Past the span nothing is drawn; an envelope keeps two values per stride samples.
     const size_t per = prediction.stride > 1 ? 2 : 1;
     const size_t count = std::min(prediction.acceleration.size(),
                                   (span + prediction.stride - 1) / prediction.stride * per);
-    page_trace trace{"acceleration", "accel",
-                     std::vector<double>(prediction.acceleration.begin(),
-                                         prediction.acceleration.begin() + count),
-                     4};
+    page_trace trace{"acceleration", "accel", {}, 0};
+    for (size_t i = 0; i < count; ++i) {
+        trace.values.push_back(round(prediction.acceleration[i] / scale * 1000));
+    }
+    trace.unit = scale / 1000;
     trace.stride = prediction.stride;
     panel.traces.push_back(std::move(trace));
     if (prediction.ring_end) panel.marks.push_back(*prediction.ring_end);
@@ -202,12 +206,10 @@ page_card diff_card(const record_change& change, const record& a, const record& 
         const actuator_prediction& pa = *d.prediction_a;
         const actuator_prediction& pb = *d.prediction_b;
         card.span = std::max({card.span, pa.span, pb.span});
-        page_panel accel = acceleration_panel(pa, card.span);
-        page_panel accel_b = acceleration_panel(pb, card.span);
         // One scale for both, the larger peak, so that their levels compare.
-        accel.full = std::max(accel.full, accel_b.full);
-        accel.top = fixed(accel.full, 3);
-        accel.bottom = "\u2212" + accel.top;
+        const double scale = std::max(pa.figures.peak, pb.figures.peak);
+        page_panel accel = acceleration_panel(pa, card.span, scale);
+        page_panel accel_b = acceleration_panel(pb, card.span, scale);
         accel.traces[0].label = "A acceleration";
         accel.traces[0].css = "accel a";
         accel_b.traces[0].label = "B acceleration";

@@ -90,6 +90,7 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
                (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
+               (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") +
                " points=\"";
         for (size_t i = 0; i < trace.values.size(); ++i) {
             if (i != 0) out += ' ';

@@ -46,6 +46,7 @@ struct page_trace {
     std::vector<double> values;
     int digits = 0;     // decimals written: 0 for samples
     size_t stride = 1;  // above 1: values are each stride samples' lowest and highest
+    double unit = 1;    // what one of the values' units stands for (the readout's factor)
 };
 
 // A panel: traces over one amplitude axis, on the card's time axis.
