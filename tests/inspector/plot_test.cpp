@@ -85,7 +85,7 @@ TEST(plot, draws_records_that_are_missing) {
 }
 
 // With --all every set's panels share one time axis, so that lengths compare across sets as
-// well: the axis under a panel (labels and ticks, 14 pixels under its 100-pixel panel) looks
+// well: the axis under a panel (ticks and labels, 18 pixels under its 100-pixel panel) looks
 // the same in every set.
 TEST(plot, all_sets_share_one_time_axis) {
     scratch_folder dir;
@@ -96,11 +96,11 @@ TEST(plot, all_sets_share_one_time_axis) {
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
-    // The axis band of the first panel of set s: x 26..262, y 164..178 below the set's top.
+    // The axis band of the first panel of set s: x 56..250, y 170..188 below the set's top.
     auto band = [&](int s) {
         std::vector<uint32_t> pixels;
-        for (int y = s * 500 + 164; y < s * 500 + 178; ++y) {
-            for (int x = 26; x < 262; ++x) {
+        for (int y = s * 500 + 170; y < s * 500 + 188; ++y) {
+            for (int x = 56; x < 250; ++x) {
                 pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x));
             }
         }

@@ -7,6 +7,7 @@
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
+#include "commands/prediction_trace.h"
 #include "loading/served_sets.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
@@ -101,9 +102,10 @@ int run_compose(const options& opts) {
             text += "\n" + actuator_facts(*opts.actuator_model, prediction->figures, columns);
         }
         if (!opts.no_plot) {
-            text += "\n" + (prediction ? plot_drive_and_acceleration(rendered.stream(), *prediction,
-                                                                     columns, false)
-                                       : plot_in_text(rendered.stream(), columns, false));
+            text += "\n" +
+                    (prediction ? plot_drive_and_acceleration(rendered.stream(),
+                                                              trace_of(*prediction), columns, false)
+                                : plot_in_text(rendered.stream(), columns, false));
         }
         fputs(text.c_str(), stdout);
     }
@@ -111,8 +113,10 @@ int run_compose(const options& opts) {
         const std::string title = "composition " + sequence_text(parts) + ", set " +
                                   set.file_prefix() +
                                   (prediction ? ", " + actuator_text(*opts.actuator_model) : "");
+        std::optional<acceleration_trace> acceleration;
+        if (prediction) acceleration = trace_of(*prediction);
         if (!write_composition_image(*opts.image, title, rendered, parts,
-                                     prediction ? &*prediction : nullptr, &error)) {
+                                     acceleration ? &*acceleration : nullptr, &error)) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.

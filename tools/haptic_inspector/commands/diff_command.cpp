@@ -10,6 +10,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
 #include "commands/commands.h"
+#include "commands/prediction_trace.h"
 #include "loading/loader_run.h"
 #include "loading/served_sets.h"
 #include "loading/snapshot.h"
@@ -252,9 +253,28 @@ int run_diff(const options& opts) {
             changes.push_back(d);
         }
     }
-    const actuator* drawn_model = model ? &*model : nullptr;
-    if (opts.image && !write_diff_plot(*opts.image, a, b, changes, &error, drawn_model)) {
-        return fail(exit_output, error);
+    if (opts.image) {
+        // Each changed record's prediction in A and in B, kept while the image is drawn.
+        std::vector<
+                std::pair<std::optional<actuator_prediction>, std::optional<actuator_prediction>>>
+                predictions;
+        std::vector<diff_accelerations> accelerations;
+        for (size_t i = 0; model && i < changes.size(); ++i) {
+            const record_diff& d = changes[i];
+            auto predicted = [&](const diff_side& side, bool in) {
+                const record& r = side.sets[d.set_index].records[d.record_index];
+                return in ? std::optional(predict_actuator(*model, r.stream())) : std::nullopt;
+            };
+            predictions.emplace_back(predicted(a, d.in_a), predicted(b, d.in_b));
+        }
+        for (const auto& [pa, pb] : predictions) {
+            accelerations.push_back({pa ? std::optional(trace_of(*pa)) : std::nullopt,
+                                     pb ? std::optional(trace_of(*pb)) : std::nullopt});
+        }
+        if (!write_diff_plot(*opts.image, a, b, changes, &error,
+                             model ? &accelerations : nullptr)) {
+            return fail(exit_output, error);
+        }
     }
     printf("\n");
     if (opts.image) {

@@ -3,10 +3,13 @@
 
 #include <cairo.h>
 
+#include "analysis/actuator_model.h"
 #include "analysis/records.h"
+#include "analysis/samples.h"
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
 #include "commands/commands.h"
+#include "commands/prediction_trace.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/gallery.h"
@@ -34,18 +37,35 @@ int run_plot(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
-    std::vector<gallery_set> sets;
     const std::optional<actuator>& model = opts.actuator_model;
-    for (const served_set& set : served.shown) {
-        sets.push_back({"set " + set.description, set.records});
-        if (!model) continue;
-        sets.back().title += ", predicted on " + actuator_text(*model);
-        for (const record& rec : set.records) {
+    // The predictions first, all of them, so that the gallery's views of them stay valid.
+    std::vector<std::vector<actuator_prediction>> predictions(served.shown.size());
+    for (size_t s = 0; model && s < served.shown.size(); ++s) {
+        for (const record& rec : served.shown[s].records) {
             if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
                 return fail(exit_usage, error);
             }
-            sets.back().predictions.push_back(rec.served ? predict_actuator(*model, rec.stream())
-                                                         : actuator_prediction{});
+            predictions[s].push_back(rec.served ? predict_actuator(*model, rec.stream())
+                                                : actuator_prediction{});
+        }
+    }
+    std::vector<gallery_set> sets;
+    for (size_t s = 0; s < served.shown.size(); ++s) {
+        const served_set& set = served.shown[s];
+        sets.push_back({"set " + set.description, {}, model.has_value()});
+        if (model) sets.back().title += ", predicted on " + actuator_text(*model);
+        for (size_t i = 0; i < set.records.size(); ++i) {
+            const record& rec = set.records[i];
+            gallery_record cell;
+            cell.number = rec.number;
+            cell.served = rec.served;
+            if (rec.served) {
+                cell.samples = {rec.samples.data(), nullptr, rec.samples.size()};
+                cell.rate_hz = rec.rate_hz;
+                cell.peak = peak_magnitude(rec.stream());
+                if (model) cell.acceleration = trace_of(predictions[s][i]);
+            }
+            sets.back().records.push_back(cell);
         }
     }
     const std::string& path = *opts.image;

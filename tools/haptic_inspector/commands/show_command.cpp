@@ -10,6 +10,7 @@
 #include "analysis/spectrum.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
+#include "commands/prediction_trace.h"
 #include "loading/served_sets.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
@@ -141,10 +142,10 @@ int run_show(const options& opts) {
     fputs(facts.c_str(), stdout);
     if (!opts.no_plot) {
         const bool own_peak = opts.scale == "peak";
-        printf("\n%s",
-               (prediction ? plot_drive_and_acceleration(*stream, *prediction, columns, own_peak)
-                           : plot_in_text(*stream, columns, own_peak))
-                       .c_str());
+        printf("\n%s", (prediction ? plot_drive_and_acceleration(*stream, trace_of(*prediction),
+                                                                 columns, own_peak)
+                                   : plot_in_text(*stream, columns, own_peak))
+                               .c_str());
     }
     if (!opts.no_spectrum && !freq.bands.empty()) {
         printf("\n%s%s",
