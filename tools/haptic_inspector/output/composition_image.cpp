@@ -63,9 +63,10 @@ void draw(cairo_t* cr, const std::string& title, const composition& rendered,
     span = std::max(span, 1.0);
     const double span_ms = span * 1000 / rendered.rate_hz;
 
-    std::vector<legend_entry> legend = {{legend_mark::line, colour_a, "samples"},
-                                        {legend_mark::shading, tints[0], "a primitive's samples"},
-                                        clip_level_entry()};
+    std::vector<legend_entry> legend = {
+            {legend_mark::line, colour_a, "samples"},
+            {legend_mark::shading, tints[0], "each primitive's samples", tints[1]},
+            clip_level_entry()};
     if (acceleration != nullptr) {
         legend.push_back({legend_mark::line, colour_acceleration, "predicted acceleration"});
         legend.push_back(tenth_level_entry());

@@ -21,7 +21,7 @@ constexpr double panel_height = 150;
 constexpr double acceleration_row = 110;  // added to a row for the predictions
 constexpr double acceleration_gap = 6;
 constexpr double acceleration_height = 100;
-constexpr double sides_width = 680;  // the legend's A and B, left of the marks' entries
+constexpr double sides_width = 580;  // the legend's A and B, left of the marks' entries
 
 std::string caption_of(const record_diff& d) {
     std::string text = d.set + " " + format_number(d.number) + " " + platform_name(d.number);
@@ -115,7 +115,9 @@ void draw_header(cairo_t* cr, const diff_side& a, const diff_side& b, bool chang
             cr, marks_x, 50, marks_width,
             {{legend_mark::shading, colour_changed, "samples that differ"}, clip_level_entry()});
     if (predicted) {
-        draw_legend(cr, marks_x, 68, marks_width, {tenth_level_entry(), ring_end_entry(colour_a)});
+        draw_legend(cr, marks_x, 68, marks_width,
+                    {tenth_level_entry(), ring_end_entry(colour_a, "A"),
+                     ring_end_entry(colour_b, "B")});
     }
 }
 

@@ -68,7 +68,9 @@ size_t column_begin(size_t column, size_t width, size_t span) {
 std::string text_time_axis(size_t span, double rate_hz, size_t width) {
     char end[32];
     if (rate_hz > 0) {
-        snprintf(end, sizeof(end), "%.1f ms", span * 1000 / rate_hz);
+        // Three digits, as the facts give a duration, and every digit from 100 ms on.
+        const double ms = span * 1000 / rate_hz;
+        snprintf(end, sizeof(end), ms < 100 ? "%.3g ms" : "%.0f ms", ms);
     } else {
         snprintf(end, sizeof(end), "%zu samples", span);  // no rate to tell time by
     }

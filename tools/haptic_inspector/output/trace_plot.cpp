@@ -188,8 +188,13 @@ void draw_swatch(cairo_t* cr, const legend_entry& entry, double x, double y) {
             break;
         case legend_mark::shading:
             set_colour(cr, entry.colour);
-            cairo_rectangle(cr, x + 3, mid - 5, 14, 10);
+            cairo_rectangle(cr, x + 3, mid - 5, entry.alternate ? 7 : 14, 10);
             cairo_fill(cr);
+            if (entry.alternate) {
+                set_colour(cr, *entry.alternate);
+                cairo_rectangle(cr, x + 10, mid - 5, 7, 10);
+                cairo_fill(cr);
+            }
             break;
         case legend_mark::clip_level:
             dashed(cr, clip_dashes);
@@ -267,23 +272,35 @@ legend_entry clip_level_entry() {
 legend_entry tenth_level_entry() {
     return {legend_mark::tenth_level,
             {tenth_grey, tenth_grey, tenth_grey},
-            "\u00b110 % of the peak acceleration"};
+            "\u00b110 % of the acceleration's peak"};
 }
 
-legend_entry ring_end_entry(const trace_colour& colour) {
-    return {legend_mark::ring_end, colour, "where the ring-down ends"};
+legend_entry ring_end_entry(const trace_colour& colour, const std::string& side) {
+    return {legend_mark::ring_end, colour,
+            side.empty() ? "where the ring-down ends" : side + "'s ring-down end"};
 }
 
 void draw_legend(cairo_t* cr, double x, double y, double width,
                  const std::vector<legend_entry>& entries) {
     if (entries.empty()) return;
-    const double slot = width / entries.size();
+    constexpr double swatch = 26, gap = 24;
     select_image_font(cr, 10);
+    // Each entry as wide as its text where they all fit, else an equal share each.
+    std::vector<std::string> texts;
+    double natural = 0;
+    for (const legend_entry& entry : entries) {
+        texts.push_back(drawable_text(cr, entry.text));
+        natural += swatch + text_advance(cr, texts.back()) + gap;
+    }
+    const bool flows = natural - gap <= width;
+    const double share = width / entries.size();
+    double left = x;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const double left = x + i * slot;
         draw_swatch(cr, entries[i], left, y);
-        set_grey(cr, 0.15);
-        show_fitted(cr, left + 26, y, entries[i].text, slot - 26 - 10);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+        const double room = flows ? width : share - swatch - 10;
+        show_fitted(cr, left + swatch, y, entries[i].text, room);
+        left += flows ? swatch + text_advance(cr, texts[i]) + gap : share;
     }
 }
 

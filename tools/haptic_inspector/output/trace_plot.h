@@ -100,15 +100,18 @@ struct legend_entry {
     legend_mark mark;
     trace_colour colour;
     std::string text;
+    // For shading that alternates two tints, the second, drawn beside the first.
+    std::optional<trace_colour> alternate = std::nullopt;
 };
 
 // The entries for the marks the drawer draws, with the words that explain them.
 legend_entry clip_level_entry();
 legend_entry tenth_level_entry();
-legend_entry ring_end_entry(const trace_colour& colour);
+// side names whose ring-down it is ("A"), where an image holds more than one.
+legend_entry ring_end_entry(const trace_colour& colour, const std::string& side = "");
 
-// Entries side by side on a line from x, width wide, each in an equal share of it with its
-// text cut to fit; y is the text's baseline.
+// Entries side by side on a line from x, width wide (each in an equal share of it, its text
+// cut to fit, where they do not all fit); y is the text's baseline.
 void draw_legend(cairo_t* cr, double x, double y, double width,
                  const std::vector<legend_entry>& entries);
 
