@@ -8,14 +8,14 @@
 #include <algorithm>
 
 #include "analysis/records.h"
+#include "composition_rendering.h"
 
 namespace inspector {
 
 namespace {
 
-// A scale keeps this many decimals at most, so that sample * units stays within 64 bits.
-constexpr uint32_t max_scale_digits = 16;
-constexpr int full_scale = 127;
+// A scale keeps at most the decimals the shared rendering scales by exactly.
+constexpr uint32_t max_scale_digits = haptic_hal::max_scale_digits;
 
 uint64_t power_of_ten(uint32_t digits) {
     uint64_t value = 1;
@@ -261,12 +261,7 @@ std::string sequence_text(const std::vector<composition_part>& parts) {
 }
 
 int8_t scaled_sample(int8_t sample, const composition_part& part) {
-    // Exact: |s| * units / 10^digits, half away from zero; |s| * units < 2^63 by the digit cap.
-    const uint64_t magnitude = static_cast<uint64_t>(abs(static_cast<int>(sample)));
-    const uint64_t one = power_of_ten(part.scale_digits);
-    const uint64_t rounded = (2 * magnitude * part.scale_units + one) / (2 * one);
-    const int value = static_cast<int>(std::min<uint64_t>(rounded, full_scale));
-    return static_cast<int8_t>(sample < 0 ? -value : value);
+    return haptic_hal::scaled_sample(sample, {part.scale_units, part.scale_digits});
 }
 
 bool render_composition(const std::vector<composition_part>& parts,
@@ -304,11 +299,16 @@ bool render_composition(const std::vector<composition_part>& parts,
     }
     if (rate_from == nullptr) return true;
     result->rate_hz = rate_from->rate_hz;
-    uint64_t total = 0;
+    // The samples come from the rendering the vibrator HAL adapter plays (hal_adapter/).
+    std::vector<haptic_hal::rendered_step> steps;
     for (const composition_part& part : parts) {
-        total += (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000 +
-                 records.at(part.number).sample_count;
+        const effect_stream& stream = records.at(part.number);
+        steps.push_back({haptic_hal::delay_samples(part.delay_ms, result->rate_hz),
+                         stream.samples,
+                         stream.sample_count,
+                         {part.scale_units, part.scale_digits}});
     }
+    const uint64_t total = haptic_hal::rendered_length(steps.data(), steps.size());
     if (total > max_composition_seconds * result->rate_hz) {
         char text[160];
         snprintf(text, sizeof(text),
@@ -317,21 +317,17 @@ bool render_composition(const std::vector<composition_part>& parts,
                  static_cast<unsigned long long>(max_composition_seconds));
         return refuse(render_failure::too_long, text);
     }
-    result->samples.reserve(total);
+    size_t at = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const composition_part& part = parts[i];
-        if (part.delay_ms != 0) {
-            const size_t zeros =
-                    (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000;
-            result->segments.push_back({i, true, result->samples.size(), zeros});
-            result->samples.resize(result->samples.size() + zeros, 0);
+        if (parts[i].delay_ms != 0) {
+            result->segments.push_back({i, true, at, steps[i].delay_samples});
+            at += steps[i].delay_samples;
         }
-        const effect_stream& stream = records.at(part.number);
-        result->segments.push_back({i, false, result->samples.size(), stream.sample_count});
-        for (uint32_t n = 0; n < stream.sample_count; ++n) {
-            result->samples.push_back(scaled_sample(stream.samples[n], part));
-        }
+        result->segments.push_back({i, false, at, steps[i].sample_count});
+        at += steps[i].sample_count;
     }
+    result->samples.resize(total);
+    haptic_hal::render_steps(steps.data(), steps.size(), result->samples.data());
     return true;
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
+#include "analysis/analyse.h"
 #include "analysis/composition.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
-#include "commands/prediction_trace.h"
 #include "loading/served_sets.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
@@ -15,6 +15,8 @@
 #include "output/composition_report.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
+#include "output/prediction_trace.h"
+#include "output/report_header.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
@@ -69,19 +71,21 @@ int run_compose(const options& opts) {
         return fail(why == render_failure::no_record ? exit_no_record : exit_library,
                     error + " in the set " + set.description);
     }
-    std::optional<actuator_prediction> prediction;
+    std::optional<actuator_report> actuator;
     if (opts.actuator_model) {
-        if (!check_actuator_rate(*opts.actuator_model, rendered.rate_hz, &error)) {
+        actuator.emplace();
+        if (!analyse_actuator(*opts.actuator_model, rendered.stream(), &*actuator, &error)) {
             return fail(exit_usage, error);
         }
-        prediction = predict_actuator(*opts.actuator_model, rendered.stream());
     }
+    const actuator_prediction* prediction = actuator ? &actuator->prediction : nullptr;
 
     nlohmann::ordered_json json;
     if (format == "json") {
-        json = {{"library", served.library}, {"set", set_json(set)}};
+        json = {{"library", served.library},
+                {"set", set_heading_json({set.name, set.description})}};
         json.update(composition_json(rendered, parts));
-        if (prediction) json["actuator"] = actuator_json(*opts.actuator_model, prediction->figures);
+        if (actuator) json["actuator"] = actuator_json(*actuator);
     }
     if (opts.out) {
         const std::string path = output_path(opts, set);
@@ -99,7 +103,7 @@ int run_compose(const options& opts) {
                            fact_line("sequence", sequence_text(parts), columns) + "\n" +
                            composition_table(rendered, parts, columns);
         if (prediction) {
-            text += "\n" + actuator_facts(*opts.actuator_model, prediction->figures, columns);
+            text += "\n" + actuator_facts(*actuator, columns);
         }
         if (!opts.no_plot) {
             text += "\n" +
@@ -122,7 +126,7 @@ int run_compose(const options& opts) {
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
         fprintf(opts.out || format != "json" ? stdout : stderr, "wrote %s (%d x %d)\n",
                 opts.image->c_str(), composition_image_width,
-                composition_image_height(prediction.has_value()));
+                composition_image_height(prediction != nullptr));
     }
     return exit_ok;
 }

@@ -9,11 +9,11 @@
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
 #include "commands/commands.h"
-#include "commands/prediction_trace.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"
+#include "output/prediction_trace.h"
 
 namespace inspector {
 

@@ -24,10 +24,12 @@ std::string plot_acceleration_in_text(const acceleration_trace& acceleration, si
     if (span == 0) return "";
     const size_t width = std::min<size_t>(std::max(columns, narrowest) - gutter_width, span);
     const double peak = acceleration.peak;
+    // The columns over the values, which are the samples but for a long drive's envelope.
+    const size_t values = static_cast<size_t>(ceil(span * acceleration.per_sample - 1e-9));
     std::vector<double> highs(width, 0), lows(width, 0);
     for (size_t c = 0; c < width; ++c) {
-        const size_t begin = column_begin(c, width, span);
-        const size_t end = std::min(column_begin(c + 1, width, span), acceleration.values.count);
+        const size_t begin = column_begin(c, width, values);
+        const size_t end = std::min(column_begin(c + 1, width, values), acceleration.values.count);
         for (size_t i = begin; i < end; ++i) {
             highs[c] = std::max(highs[c], acceleration.values.at(i));
             lows[c] = std::min(lows[c], acceleration.values.at(i));
@@ -51,7 +53,8 @@ std::string plot_acceleration_in_text(const acceleration_trace& acceleration, si
             const int up = rows_for(highs[c]), down = rows_for(lows[c]);
             moving = moving || highs[c] != 0 || lows[c] != 0;
             if (row == 0) {
-                const bool ringing = !ring_end || column_begin(c, width, span) < *ring_end;
+                const bool ringing = !ring_end || column_begin(c, width, values) <
+                                                          *ring_end * acceleration.per_sample;
                 text += moving && ringing ? '#' : '-';
             } else {
                 text += (row > 0 ? up >= row : down >= -row) ? '#' : ' ';

@@ -92,8 +92,7 @@ void draw(cairo_t* cr, const std::string& title, const composition& rendered,
                       {left, drive_top + drive_height + gap, width, acceleration_height},
                       acceleration->peak,
                       amplitude_named_band};
-    below.lines.push_back(
-            {acceleration->values, span, colour_acceleration, 1, acceleration->ring_end});
+    below.lines.push_back(acceleration_line(*acceleration, span, colour_acceleration));
     draw_trace_panel(cr, below);
     draw_time_axis(cr, below.box, span_ms);
 }

@@ -36,7 +36,7 @@ std::string caption_of(const record_diff& d) {
     return text;
 }
 
-trace_values values_of(const record& r) {
+plot_values values_of(const record& r) {
     return {r.samples.data(), nullptr, r.samples.size()};
 }
 
@@ -91,7 +91,7 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
         if (!*side) continue;
         const acceleration_trace& acc = **side;
         below.scale = std::max(below.scale, acc.peak);
-        below.lines.push_back({acc.values, span_of(*r), colour, alpha, acc.ring_end});
+        below.lines.push_back(acceleration_line(acc, span_of(*r), colour, alpha));
     }
     draw_trace_panel(cr, below);
     draw_time_axis(cr, below.box, span_ms);

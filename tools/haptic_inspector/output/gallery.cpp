@@ -64,7 +64,7 @@ void draw_cell(cairo_t* cr, const gallery_record& rec, bool predicted, const tra
         if (rec.served && rec.acceleration) {
             const acceleration_trace& a = *rec.acceleration;
             below.scale = a.peak;
-            below.lines.push_back({a.values, span, colour_acceleration, 1, a.ring_end});
+            below.lines.push_back(acceleration_line(a, span, colour_acceleration));
         }
         draw_trace_panel(cr, below);
         axis_over = below.box;

@@ -17,7 +17,7 @@ namespace inspector {
 struct gallery_record {
     uint32_t number = 0;
     bool served = false;  // false: the caption says "no record", the panel stays empty
-    trace_values samples;
+    plot_values samples;
     uint32_t rate_hz = 0;
     int peak = 0;  // the largest |sample|, the scale with own_peak
     // With a prediction, drawn under the samples.

@@ -223,6 +223,14 @@ std::string axis_end_text(panel_kind kind, double scale) {
     return text;
 }
 
+trace_line acceleration_line(const acceleration_trace& acceleration, double span,
+                             const trace_colour& colour, double alpha) {
+    const double per = acceleration.per_sample;
+    std::optional<double> ring_end;
+    if (acceleration.ring_end) ring_end = *acceleration.ring_end * per;
+    return {acceleration.values, span * per, colour, alpha, ring_end};
+}
+
 void draw_trace_panel(cairo_t* cr, const trace_panel& panel) {
     const trace_box& box = panel.box;
     const panel_scale at{box, panel.scale};

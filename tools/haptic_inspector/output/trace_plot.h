@@ -43,14 +43,18 @@ constexpr double amplitude_named_band = 50;
 // A line: values[i] at sample_x_fraction(i, span) of the box, span being how many of this
 // run's samples the box's width stands for. A run at another rate has its own span.
 struct trace_line {
-    trace_values values;
+    plot_values values;
     double span = 0;
     trace_colour colour = colour_a;
     double alpha = 1;
-    // For an acceleration: the first sample from which |a| stays below 10% of the peak, drawn
-    // as a dotted vertical line in the line's colour.
-    std::optional<size_t> ring_end = std::nullopt;
+    // For an acceleration: the first sample (of span) from which |a| stays below 10% of the
+    // peak, drawn as a dotted vertical line in the line's colour.
+    std::optional<double> ring_end = std::nullopt;
 };
+
+// The line of an acceleration under a drive whose panel spans span of the drive's samples.
+trace_line acceleration_line(const acceleration_trace& acceleration, double span,
+                             const trace_colour& colour, double alpha = 1);
 
 // Samples [first, end) of a run whose span is span, shaded across the box.
 struct trace_range {

@@ -44,7 +44,7 @@ inline double value_y_fraction(double value, double scale) {
 }
 
 // A run of values borrowed from the caller for a plot: samples or computed values.
-struct trace_values {
+struct plot_values {
     const int8_t* samples = nullptr;
     const double* values = nullptr;
     size_t count = 0;
@@ -54,10 +54,14 @@ struct trace_values {
 // The actuator's predicted acceleration under one drive, as the caller computed it, for a plot
 // (an image or text).
 struct acceleration_trace {
-    trace_values values;  // at the middle of each sample period, from the drive's first sample
+    plot_values values;  // at the middle of each sample period, from the drive's first sample
     double peak = 0;
     std::optional<size_t> ring_end = std::nullopt;
     size_t plotted = 0;  // the samples worth showing: the drive and its ring-down
+    // How many values stand for one sample: 1, or for a long drive's envelope 2 / stride (each
+    // stride samples kept as their lowest and highest value). Value k lies at sample k /
+    // per_sample.
+    double per_sample = 1;
 };
 
 }  // namespace inspector
