@@ -3,9 +3,8 @@
 
 #include <cairo.h>
 
-#include "analysis/actuator_model.h"
+#include "analysis/analyse.h"
 #include "analysis/records.h"
-#include "analysis/samples.h"
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
 #include "commands/commands.h"
@@ -13,7 +12,6 @@
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"
-#include "output/prediction_trace.h"
 
 namespace inspector {
 
@@ -37,37 +35,18 @@ int run_plot(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
-    const std::optional<actuator>& model = opts.actuator_model;
-    // The predictions first, all of them, so that the gallery's views of them stay valid.
-    std::vector<std::vector<actuator_prediction>> predictions(served.shown.size());
-    for (size_t s = 0; model && s < served.shown.size(); ++s) {
-        for (const record& rec : served.shown[s].records) {
-            if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
-                return fail(exit_usage, error);
-            }
-            predictions[s].push_back(rec.served ? predict_actuator(*model, rec.stream())
-                                                : actuator_prediction{});
-        }
+    library_report report;
+    if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
+                      {false, false, opts.actuator_model}, &report, &error)) {
+        return fail(exit_usage, error);
     }
     std::vector<gallery_set> sets;
-    for (size_t s = 0; s < served.shown.size(); ++s) {
-        const served_set& set = served.shown[s];
-        sets.push_back({"set " + set.description, {}, model.has_value()});
-        if (model) sets.back().title += ", predicted on " + actuator_text(*model);
-        for (size_t i = 0; i < set.records.size(); ++i) {
-            const record& rec = set.records[i];
-            gallery_record cell;
-            cell.number = rec.number;
-            cell.served = rec.served;
-            if (rec.served) {
-                cell.samples = {rec.samples.data(), nullptr, rec.samples.size()};
-                cell.rate_hz = rec.rate_hz;
-                cell.peak = peak_magnitude(rec.stream());
-                if (model) cell.acceleration = trace_of(predictions[s][i]);
-            }
-            sets.back().records.push_back(cell);
-        }
+    for (const set_report& set : report.sets) {
+        std::string title = "set " + set.description;
+        if (opts.actuator_model) title += ", predicted on " + actuator_text(*opts.actuator_model);
+        sets.push_back(gallery_set_of(set, title, opts.actuator_model.has_value()));
     }
+    const bool model = opts.actuator_model.has_value();
     const std::string& path = *opts.image;
     const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
                        static_cast<int>(sets.size());

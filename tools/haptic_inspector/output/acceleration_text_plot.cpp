@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "output/prediction_trace.h"
 #include "output/terminal_plot.h"
 
 namespace inspector {
@@ -76,6 +77,12 @@ std::string plot_drive_and_acceleration(const effect_stream& drive,
                                 padded.data()};
     return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
            plot_acceleration_in_text(acceleration, span, drive.rate_hz, columns);
+}
+
+std::string plot_drive_and_acceleration(const effect_stream& drive,
+                                        const actuator_prediction& prediction, int columns,
+                                        bool own_peak) {
+    return plot_drive_and_acceleration(drive, trace_of(prediction), columns, own_peak);
 }
 
 }  // namespace inspector

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "analysis/actuator_model.h"
 #include "effect_stream.h"
 #include "output/trace_scale.h"
 
@@ -23,6 +24,10 @@ std::string plot_acceleration_in_text(const acceleration_trace& acceleration, si
 // the drive on its own peak's scale when own_peak is set.
 std::string plot_drive_and_acceleration(const effect_stream& drive,
                                         const acceleration_trace& acceleration, int columns,
+                                        bool own_peak);
+// The same for a prediction as the analysis made it.
+std::string plot_drive_and_acceleration(const effect_stream& drive,
+                                        const actuator_prediction& prediction, int columns,
                                         bool own_peak);
 
 }  // namespace inspector

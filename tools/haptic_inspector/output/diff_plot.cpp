@@ -1,6 +1,7 @@
 #include "output/diff_plot.h"
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 #include <cairo.h>
@@ -8,6 +9,7 @@
 #include "analysis/records.h"
 #include "output/image_file.h"
 #include "output/image_text.h"
+#include "output/prediction_trace.h"
 
 namespace inspector {
 
@@ -41,7 +43,7 @@ plot_values values_of(const record& r) {
 }
 
 void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const record_diff& d,
-                 double top, const diff_accelerations* predicted) {
+                 double top, bool predicted) {
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     select_image_font(cr, 13);
     show_fitted(cr, margin, top + 15, caption_of(d), diff_plot_width - 2 * margin);
@@ -56,8 +58,12 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
     };
     if (d.in_a) cover(ra.samples.size(), ra.rate_hz);
     if (d.in_b) cover(rb.samples.size(), rb.rate_hz);
-    if (predicted && predicted->a) cover(predicted->a->plotted, ra.rate_hz);
-    if (predicted && predicted->b) cover(predicted->b->plotted, rb.rate_hz);
+    // The predictions, as the analysis left them in the change.
+    std::optional<acceleration_trace> acceleration_a, acceleration_b;
+    if (predicted && d.prediction_a) acceleration_a = trace_of(*d.prediction_a);
+    if (predicted && d.prediction_b) acceleration_b = trace_of(*d.prediction_b);
+    if (acceleration_a) cover(acceleration_a->plotted, ra.rate_hz);
+    if (acceleration_b) cover(acceleration_b->plotted, rb.rate_hz);
     auto span_of = [&](const record& r) { return span_ms * r.rate_hz / 1000.0; };
 
     trace_panel samples{panel_kind::samples,
@@ -74,7 +80,7 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
     // B on top, a little transparent, so where they agree A still shows through.
     if (d.in_b) samples.lines.push_back({values_of(rb), span_of(rb), colour_b, 0.8});
     draw_trace_panel(cr, samples);
-    if (predicted == nullptr) {
+    if (!predicted) {
         draw_time_axis(cr, samples.box, span_ms);
         return;
     }
@@ -86,8 +92,8 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
             {above.x, above.y + above.height + acceleration_gap, above.width, acceleration_height},
             0,
             amplitude_named_band};
-    for (const auto& [side, r, colour, alpha] : {std::tuple{&predicted->a, &ra, colour_a, 1.0},
-                                                 std::tuple{&predicted->b, &rb, colour_b, 0.8}}) {
+    for (const auto& [side, r, colour, alpha] : {std::tuple{&acceleration_a, &ra, colour_a, 1.0},
+                                                 std::tuple{&acceleration_b, &rb, colour_b, 0.8}}) {
         if (!*side) continue;
         const acceleration_trace& acc = **side;
         below.scale = std::max(below.scale, acc.peak);
@@ -129,18 +135,14 @@ int diff_plot_height(size_t changes, bool predicted) {
 }
 
 bool write_diff_plot(const std::string& path, const diff_side& a, const diff_side& b,
-                     const std::vector<record_diff>& changes, std::string* error,
-                     const std::vector<diff_accelerations>* accelerations) {
-    const bool predicted = accelerations != nullptr;
+                     const std::vector<record_diff>& changes, std::string* error, bool predicted) {
     auto draw = [&](cairo_t* cr) {
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
         draw_header(cr, a, b, !changes.empty(), predicted);
         for (size_t i = 0; i < changes.size(); ++i) {
-            const diff_accelerations* p =
-                    predicted && i < accelerations->size() ? &(*accelerations)[i] : nullptr;
             draw_record(cr, a, b, changes[i],
-                        header + i * (row + (predicted ? acceleration_row : 0)), p);
+                        header + i * (row + (predicted ? acceleration_row : 0)), predicted);
         }
     };
     return write_image(path, diff_plot_width, diff_plot_height(changes.size(), predicted), draw,

@@ -5,6 +5,7 @@
 
 #include "analysis/records.h"
 #include "output/image_text.h"
+#include "output/prediction_trace.h"
 
 namespace inspector {
 
@@ -91,6 +92,23 @@ std::vector<legend_entry> legend_of(const gallery_set& set, const scales& scale)
 }
 
 }  // namespace
+
+gallery_set gallery_set_of(const set_report& set, const std::string& title, bool predicted) {
+    gallery_set cells{title, {}, predicted};
+    for (const record_report& r : set.records) {
+        gallery_record cell;
+        cell.number = r.rec.number;
+        cell.served = r.rec.served;
+        if (r.rec.served) {
+            cell.samples = {r.rec.samples.data(), nullptr, r.rec.samples.size()};
+            cell.rate_hz = r.rec.rate_hz;
+            cell.peak = r.figures.peak;
+            if (predicted && r.actuator) cell.acceleration = trace_of(r.actuator->prediction);
+        }
+        cells.records.push_back(cell);
+    }
+    return cells;
+}
 
 void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_peak) {
     cairo_set_source_rgb(cr, 1, 1, 1);

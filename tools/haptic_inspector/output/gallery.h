@@ -9,6 +9,7 @@
 
 #include <cairo.h>
 
+#include "analysis/report.h"
 #include "output/trace_plot.h"
 
 namespace inspector {
@@ -29,6 +30,10 @@ struct gallery_set {
     std::vector<gallery_record> records;
     bool predicted = false;  // whether the cells have room for an acceleration
 };
+
+// A set's cells from its report: the records as served, their peaks and, when predicted, their
+// predictions. Valid while the report is.
+gallery_set gallery_set_of(const set_report& set, const std::string& title, bool predicted);
 
 constexpr int gallery_width = 1240;
 constexpr int gallery_set_height = 500;

@@ -12,7 +12,6 @@
 #include "analysis/records.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
-#include "output/prediction_trace.h"
 #include "output/report_header.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
@@ -162,10 +161,10 @@ std::string record_text(const report_header& header, const record_report& report
     if (report.actuator) text += actuator_facts(*report.actuator, columns);
     const effect_stream stream = rec.stream();
     if (parts.plot) {
-        text += "\n" + (report.actuator ? plot_drive_and_acceleration(
-                                                  stream, trace_of(report.actuator->prediction),
-                                                  columns, parts.own_peak)
-                                        : plot_in_text(stream, columns, parts.own_peak));
+        text += "\n" + (report.actuator
+                                ? plot_drive_and_acceleration(stream, report.actuator->prediction,
+                                                              columns, parts.own_peak)
+                                : plot_in_text(stream, columns, parts.own_peak));
     }
     if (parts.spectrum && !report.bands.empty()) {
         text += "\n" +
