@@ -203,7 +203,9 @@ TEST(options, forms_that_are_accepted) {
     for (const row& c : cases) {
         const run_result run = run_inspector(c.args);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(lines_of(run.out).at(0), c.first_line) << c.args[0];
+        // list's first line; show's comes after the set and library lines.
+        const std::vector<std::string> lines = lines_of(run.out);
+        EXPECT_EQ(lines.at(c.args[0] == "show" ? 2 : 0), c.first_line) << c.args[0];
     }
 }
 
