@@ -9,6 +9,8 @@
 
 #include <fftw3.h>
 
+#include "analysis/decimal_number.h"
+
 namespace inspector {
 
 namespace {
@@ -85,23 +87,6 @@ discrete_actuator discretise(const actuator& model, double rate_hz) {
     d.from_drive = out[0] * half.gamma[0] + out[1] * half.gamma[1] + 1 / (full_scale * model.q);
     d.bound = w0 * sqrt(1 + 1 / (model.q * model.q));
     return d;
-}
-
-// A plain decimal number, all of text: digits with at most one point.
-bool parse_decimal(const std::string& text, double* value) {
-    size_t digits = 0, points = 0;
-    for (char ch : text) {
-        if (ch >= '0' && ch <= '9') {
-            ++digits;
-        } else if (ch == '.') {
-            ++points;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || points > 1) return false;
-    *value = strtod(text.c_str(), nullptr);
-    return isfinite(*value);
 }
 
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -237,10 +222,17 @@ bool parse_actuator(const std::string& text, actuator* model, std::string* error
             *error = "--actuator part '" + part + "' is given twice";
             return false;
         }
-        double value = 0;
-        if (!parse_decimal(part.substr(equals + 1), &value) || value <= 0) {
+        decimal_number number;
+        if (!parse_decimal_number(part.substr(equals + 1), &number) || number.negative ||
+            number.is_zero()) {
             *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") +
                      " is a number above 0" + (is_f0 ? ", in Hz" : "") + ")";
+            return false;
+        }
+        const double value = number.value();
+        if (!isfinite(value) || !(value > 0)) {
+            *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") + " is " +
+                     (value > 0 ? "too large, above 1.8e308" : "too small, below 5e-324") + ")";
             return false;
         }
         (is_f0 ? parsed.f0_hz : parsed.q) = value;

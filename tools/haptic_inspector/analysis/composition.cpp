@@ -1,12 +1,13 @@
 #include "analysis/composition.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
 
+#include "analysis/decimal_number.h"
+#include "analysis/record_words.h"
 #include "analysis/records.h"
 #include "composition_rendering.h"
 
@@ -38,23 +39,6 @@ std::string quote(const std::string& text) {
     return out + "'";
 }
 
-// The primitive names as a sequence writes them: "light_tick", "no-op".
-std::vector<std::string> primitive_words() {
-    std::vector<std::string> words;
-    for (uint32_t id = 0;; ++id) {
-        std::string name = platform_name(primitive_flag | id);
-        if (name == "unknown") return words;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        words.push_back(name);
-    }
-}
-
-std::string name_list() {
-    std::string list;
-    for (const std::string& word : primitive_words()) list += (list.empty() ? "" : ", ") + word;
-    return list;
-}
-
 bool all_digits(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -80,81 +64,65 @@ bool parse_primitive(const std::string& name, const std::string& part, uint32_t*
             *error = "malformed number in " + quote(part);
             return false;
         }
+        // Any number with bit 15 set and no bit above it is a primitive's: a library may know
+        // more primitives than the platform names.
         if (*number < primitive_flag || *number > 0xffff) {
-            char range[64];
-            snprintf(range, sizeof(range), " (0x%x to 0x%x)", primitive_flag,
-                     primitive_flag | static_cast<uint32_t>(primitive_words().size() - 1));
             *error = "not a primitive's number in " + quote(part) +
-                     "; a composition plays primitives" + range;
+                     "; a composition plays primitives, numbers 0x8000 to 0xffff";
             return false;
         }
         return true;
     }
-    const std::vector<std::string> words = primitive_words();
-    for (uint32_t id = 0; id < words.size(); ++id) {
-        std::string alias = words[id];
-        std::replace(alias.begin(), alias.end(), '-', '_');
-        if (name == words[id] || name == alias) {
-            *number = primitive_flag | id;
-            return true;
-        }
+    if (const std::optional<uint32_t> named = primitive_named(name)) {
+        *number = *named;
+        return true;
     }
-    *error = "unknown primitive in " + quote(part) + " (" + name_list() + ")";
+    *error = "unknown primitive in " + quote(part) + unknown_primitive_reason(name);
     return false;
 }
 
-// "0.6", "1", ".25": decimal digits with at most one point, 0 to 1.
+// "0.6", "1", ".25", "1e-3": a decimal from 0 to 1, kept exactly.
 bool parse_scale(const std::string& text, const std::string& part, composition_part* parsed,
                  std::string* error) {
-    const bool negative = !text.empty() && text[0] == '-';
-    std::string body = negative ? text.substr(1) : text;
-    const size_t point = body.find('.');
-    std::string whole = body.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    const bool has_digits = all_digits(whole) || all_digits(fraction);
-    if (!has_digits || (!whole.empty() && !all_digits(whole)) ||
-        (!fraction.empty() && !all_digits(fraction))) {
+    decimal_number scale;
+    if (!parse_decimal_number(text, &scale)) {
         *error = "malformed scale in " + quote(part) + " (a number from 0 to 1, e.g. 0.6)";
         return false;
     }
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    const bool zero = whole.empty() && fraction.empty();
-    const bool above_one = !whole.empty() && (whole != "1" || !fraction.empty());
-    if ((negative && !zero) || above_one) {
+    // Below 1 its digits all lie after the point; 1 itself is the digit 1.
+    const bool above_one = !scale.is_zero() &&
+                           static_cast<int64_t>(scale.digits.size()) + scale.exponent > 0 &&
+                           !(scale.digits == "1" && scale.exponent == 0);
+    if ((scale.negative && !scale.is_zero()) || above_one) {
         *error = "scale outside 0..1 in " + quote(part);
         return false;
     }
-    if (fraction.size() > max_scale_digits) {
+    if (scale.decimals() > max_scale_digits) {
         *error = "scale with more than " + std::to_string(max_scale_digits) + " decimals in " +
                  quote(part);
         return false;
     }
-    parsed->scale_digits = static_cast<uint32_t>(fraction.size());
-    parsed->scale_units =
-            whole == "1" ? power_of_ten(parsed->scale_digits)
-                         : (fraction.empty() ? 0 : strtoull(fraction.c_str(), nullptr, 10));
+    parsed->scale_digits = static_cast<uint32_t>(scale.decimals());
+    parsed->scale_units = scale.is_zero() ? 0 : strtoull(scale.digits.c_str(), nullptr, 10);
     return true;
 }
 
 // "50ms": a whole number of milliseconds.
 bool parse_delay(const std::string& part, const composition_limits& limits, uint32_t* delay_ms,
                  std::string* error) {
-    const std::string digits = part.substr(0, part.size() - 2);
-    if (!all_digits(digits)) {
+    decimal_number ms;
+    if (!parse_decimal_number(part.substr(0, part.size() - 2), &ms) ||
+        (ms.negative && !ms.is_zero()) || !ms.is_whole()) {
         *error = "malformed delay " + quote(part) + " (whole milliseconds, e.g. 50ms)";
         return false;
     }
-    const std::string significant =
-            digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    const unsigned long long value =
-            significant.size() > 10 ? ULLONG_MAX : strtoull(significant.c_str(), nullptr, 10);
-    if (value > limits.max_delay_ms) {
+    const std::optional<uint64_t> value = ms.whole_at_most(limits.max_delay_ms);
+    if (!value) {
         *error = "delay " + quote(part) + " is above the limit of " +
                  std::to_string(limits.max_delay_ms) + " ms (--max-delay-ms)";
         return false;
     }
-    *delay_ms = static_cast<uint32_t>(value);
+    *delay_ms = static_cast<uint32_t>(*value);
     return true;
 }
 
