@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # check_reproducible_library PRESET: copies the source tree (the files git tracks or would
 # track, as they are in the working tree) into two folders of different names and depths under
-# build/reproducible/PRESET, builds only the library there with PRESET in each, and fails unless
-# the two libraries are the same bytes. A fixture library that holds its build folder's path is
-# built beside it and must differ, which shows that the two builds really were made in
-# different places. The copies stay until the next run, for a look at what differed.
+# build/reproducible/PRESET, builds there with PRESET only the shipped folder (the library,
+# stripped and linked, and SHA256SUMS: cmake/shipped_library.cmake), and fails unless the two
+# builds wrote the same bytes. A fixture library that holds its build folder's path is built
+# beside it and must differ, which shows that the two builds really were made in different
+# places. The copies stay until the next run, for a look at what differed.
 # Run from the top of the source tree.
 check_reproducible_library() {
     local preset=$1
     local work=$PWD/build/reproducible/$preset
     rm -rf "$work"
     local folders=("$work/a/haptics" "$work/a_second_build_folder/of/the/same/commit/haptics")
-    local targets=(zelvibratoreffect reproducible_build_path_fixture)
-    local library=libzelvibratoreffect.nardel.ferrow.so
+    local targets=(shipped reproducible_build_path_fixture)
+    local shipped=(SHA256SUMS vendor/lib64/libzelvibratoreffect.nardel.ferrow.so
+                   symbols/vendor/lib64/libzelvibratoreffect.nardel.ferrow.so)
     local fixture=tests/reproducible_build/libreproducible_build_path_fixture.so
 
     local folder
@@ -45,17 +47,22 @@ check_reproducible_library() {
             "both folders: the comparison would see no path"
         return 1
     fi
-    local sums
-    sums=$(sha256sum "$first/$library" "$second/$library" | sed "s|$work/||")
-    if ! cmp -s "$first/$library" "$second/$library"; then
-        echo "reproducible $preset: the library differs between two folders:"
-        echo "$sums"
+    local file
+    local differ=()
+    for file in "${shipped[@]}"; do
+        cmp -s "$first/shipped/$file" "$second/shipped/$file" || differ+=("$file")
+    done
+    if [ ${#differ[@]} -ne 0 ]; then
+        echo "reproducible $preset: built in two folders, these differ: ${differ[*]}"
         for folder in "${folders[@]}"; do
-            echo "  ${folder#"$work/"}: its path appears" \
-                "$(grep -a -o -F "$folder" "$folder/build/$preset/$library" | wc -l) times"
+            echo "${folder#"$work/"}/build/$preset/shipped/SHA256SUMS:"
+            sed 's/^/  /' "$folder/build/$preset/shipped/SHA256SUMS"
+            echo "  the linked library holds this folder's path" \
+                "$(grep -a -o -F "$folder" "$folder/build/$preset/shipped/${shipped[2]}" |
+                    wc -l) times"
         done
         return 1
     fi
-    echo "reproducible $preset: the same library built in two folders," \
-        "sha256 $(sha256sum <"$first/$library" | cut -c1-64)"
+    echo "reproducible $preset: the same shipped files built in two folders:"
+    sed 's/^/  /' "$first/shipped/SHA256SUMS"
 }
