@@ -5,7 +5,8 @@
     tools/generate_waveforms.py --check    fail if the checked-in sources differ from a render
 
 It writes src/waveforms/<set>_set.cpp for each set, shared_arrays.h (the arrays that cross
-between sets) and record_names.h (the records' names), and says which files it wrote. It writes
+between sets), record_names.h (the records' names) and set_names.h (the sets' names), and says
+which files it wrote. It writes
 nothing while a description cannot be read or a rendered shape breaks its own description.
 """
 
@@ -16,8 +17,9 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from waveform_generator.checks import check_shape  # noqa: E402
-from waveform_generator.emit import (RECORD_NAMES, SHARED_ARRAYS, emit_record_names,  # noqa: E402
-                                     emit_set, emit_shared_arrays)
+from waveform_generator.emit import (RECORD_NAMES, SET_NAMES_HEADER, SHARED_ARRAYS,  # noqa: E402
+                                     emit_record_names, emit_set, emit_set_names,
+                                     emit_shared_arrays)
 from waveform_generator.load import (ROOT, SHAPES_DIR, DescriptionError, load_sets,  # noqa: E402
                                      shape_locations, shown_path)
 from waveform_generator.shapes import Shape  # noqa: E402
@@ -61,6 +63,7 @@ def generated_files(sets):
              for name, wset in sets.items()}
     files[SHARED_ARRAYS] = emit_shared_arrays(sets)
     files[RECORD_NAMES] = emit_record_names()
+    files[SET_NAMES_HEADER] = emit_set_names()
     return files
 
 

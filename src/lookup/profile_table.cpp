@@ -2,6 +2,8 @@
 
 #include <string.h>
 
+#include "profile_names.h"
+
 namespace haptic {
 
 // Every name has a length of its own, so a value is matched by its length and then by a
@@ -10,6 +12,19 @@ constexpr profile_row profile_table[] = {
         {"velkdef", &velkdef_set},     {"velkcrisp", &velkdef_set}, {"velksoft", &velksoft_set},
         {"velkgentle", &velksoft_set}, {"crisp", &crisp_set},       {"gentle", &gentle_set},
 };
+
+// profile_names.h lists the same names for the tools, which are not linked with this table.
+constexpr bool names_are_the_listed_ones() {
+    if (sizeof(profile_table) / sizeof(profile_table[0]) !=
+        sizeof(profile_names) / sizeof(profile_names[0])) {
+        return false;
+    }
+    for (size_t i = 0; i < sizeof(profile_names) / sizeof(profile_names[0]); ++i) {
+        if (profile_table[i].name != std::string_view(profile_names[i])) return false;
+    }
+    return true;
+}
+static_assert(names_are_the_listed_ones(), "profile_names.h must list the table's names in order");
 
 constexpr bool names_have_distinct_lengths() {
     for (const auto& a : profile_table) {

@@ -14,6 +14,7 @@ GUIDE = """# Guide
 ## Exit status
 
 Good: [tools](tools/README.md), [exit](#exit-status), [up](../top.md#a-b--c), [web](https://x.y/z).
+Repeated headings: [first](../top.md#notes), [second](../top.md#notes-1).
 ```sh
 [not a link](inside/a/fence.md)
 ```
@@ -21,6 +22,7 @@ Missing file: [gone](tools/GONE.md)
 Missing anchor: [status](#exit-codes)
 Missing anchor elsewhere: [up](../top.md#nothing)
 Missing image: ![plot](plot.png)
+No third heading: [third](../top.md#notes-2)
 """
 
 
@@ -28,15 +30,17 @@ def main():
     with tempfile.TemporaryDirectory() as root:
         os.makedirs(os.path.join(root, "docs", "tools"))
         with open(os.path.join(root, "top.md"), "w") as f:
-            f.write("# Top\n\n## A, b & c!\n")
+            f.write("# Top\n\n## A, b & c!\n\n## Notes\n\n## Notes\n")
         with open(os.path.join(root, "docs", "tools", "README.md"), "w") as f:
             f.write("# Tools\n")
         guide = os.path.join(root, "docs", "guide.md")
         with open(guide, "w") as f:
             f.write(GUIDE)
         faults = broken_links(guide)
-    expected = [":9: tools/GONE.md: no such file", ":10: #exit-codes:",
-                ":11: ../top.md#nothing:", ":12: plot.png: no such file"]
+    # A repeated heading's anchor is numbered from 1: the second "Notes" is #notes-1.
+    expected = [":10: tools/GONE.md: no such file", ":11: #exit-codes:",
+                ":12: ../top.md#nothing:", ":13: plot.png: no such file",
+                ":14: ../top.md#notes-2:"]
     ok = len(faults) == len(expected) and all(e in f for e, f in zip(expected, faults))
     for fault in faults:
         print(fault)

@@ -13,21 +13,39 @@ constexpr int no_record = 1, usage = 2, library_error = 3, output_error = 4;
 
 const std::string see_help = " (see haptic_inspector --help)";
 
-TEST(bad_input, numbers) {
+TEST(bad_input, numbers_and_names) {
+    const std::string names =
+            "no-op, click, thud, spin, quick_rise, slow_rise, quick_fall, light_tick, low_tick";
     const bad_case cases[] = {
-            {{"show", "click"},
+            {{"show", "12abc"},
              usage,
-             "not a number: 'click' (give it in decimal, or in hex after 0x)" + see_help},
+             "not a number: '12abc' (give it in decimal digits, or in hex after 0x)" + see_help},
             {{"show", "0x"}, usage, "not a number: '0x' ..."},
+            // Exponent form is no effect number; the message does not call it "not decimal".
+            {{"show", "1e3"}, usage, "not a number: '1e3' (give it in decimal digits, ..."},
+            // A primitive's name as compose takes it; a near miss gets the name it is near.
+            {{"show", "clik"}, usage, "unknown record 'clik' (did you mean click?)" + see_help},
+            {{"show", "Light_tick"},
+             usage,
+             "unknown record 'Light_tick' (did you mean light_tick?) ..."},
+            {{"show", "wobble"},
+             usage,
+             "unknown record 'wobble' (a primitive's name: " + names +
+                     "; or a number, decimal or hex after 0x)" + see_help},
+            // An effect is given by number: "click" and "thud" name primitives too.
+            {{"show", "double_click"},
+             usage,
+             "'double_click' is an effect's name: give an effect by its number (double click is "
+             "1), as click and thud name primitives" +
+                     see_help},
             {{"show", "-1"}, usage, "not a number: '-1' ..."},
             {{"show", " 1"}, usage, "not a number: ' 1' ..."},
-            {{"show", "12abc"}, usage, "not a number: '12abc' ..."},
             {{"show", "4294967296"},
              usage,
              "number out of range: 4294967296 (effect numbers have 32 bits)" + see_help},
             {{"show", "0x100000000"}, usage, "number out of range: 0x100000000 ..."},
             {{"show", "99999999999999999999999"}, usage, "number out of range: ..."},
-            {{"show"}, usage, "show needs a NUMBER" + see_help},
+            {{"show"}, usage, "show needs a RECORD, e.g. click or 0x8001" + see_help},
             // In range, but the set has no such record: the library answers null.
             {{"show", "6"}, no_record, "no record for 6 in the set velkdef (profile unset)"},
             {{"show", "0x8009", "--profile", "gentle"},
@@ -107,7 +125,23 @@ TEST(bad_input, outputs) {
 TEST(bad_input, commands_options_and_formats) {
     const bad_case cases[] = {
             {{}, usage, "no command given" + see_help},
-            {{"lsit"}, usage, "unknown command 'lsit'" + see_help},
+            // A near miss of a command or an option gets the one it is near.
+            {{"lsit"}, usage, "unknown command 'lsit' (did you mean list?)" + see_help},
+            {{"lst"}, usage, "unknown command 'lst' (did you mean list?)" + see_help},
+            {{"frobnicate"}, usage, "unknown command 'frobnicate'" + see_help},
+            {{"list", "--profle", "crisp"},
+             usage,
+             "unknown option --profle for list (did you mean --profile?)" + see_help},
+            {{"--libary", "x.so", "list"},
+             usage,
+             "unknown option --libary (did you mean --library?)" + see_help},
+            {{"show", "1", "--no-plots"},
+             usage,
+             "unknown option --no-plots for show (did you mean --no-plot?)" + see_help},
+            // Only the command's own options are suggested: --out is not diff's.
+            {{"diff", "a.so", "b.so", "--out", "x"},
+             usage,
+             "unknown option --out for diff" + see_help},
             {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
             {{"list", "--all"}, usage, "unknown option --all for list" + see_help},
             // Before the command only the options of every command may stand; the others are
@@ -135,6 +169,19 @@ TEST(bad_input, commands_options_and_formats) {
             {{"plot", "--out", "x.png", "--scale", "log"},
              usage,
              "unknown scale 'log' (full or peak)" + see_help},
+            // show's scale is its text plot's: refused where there is no plot.
+            {{"show", "1", "--format", "json", "--scale", "peak"},
+             usage,
+             "--scale is the text plot's scale, and --format json has no plot" + see_help},
+            {{"show", "1", "--no-plot", "--scale", "full"},
+             usage,
+             "--scale is the plot's scale, and --no-plot leaves the plot out" + see_help},
+            {{"list", "--timeout", "0"},
+             usage,
+             "not a time limit: '0' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)" +
+                     see_help},
+            {{"list", "--timeout", "1e6"}, usage, "not a time limit: '1e6' ..."},
+            {{"list", "--timeout", "ten"}, usage, "not a time limit: 'ten' ..."},
             {{"show", "1", "--no-plot=yes"}, usage, "option --no-plot takes no value ..."},
             {{"list", "--no-plot"}, usage, "unknown option --no-plot for list ..."},
             // An option given twice is an error, whichever form each takes.
@@ -177,7 +224,7 @@ TEST(bad_input, commands_options_and_formats) {
             {{"plot", "--out", "x.png", "--all", "--profile", "crisp"},
              usage,
              "--profile and --all exclude each other" + see_help},
-            {{"help", "lsit"}, usage, "unknown command 'lsit'" + see_help},
+            {{"help", "lsit"}, usage, "unknown command 'lsit' (did you mean list?)" + see_help},
             // Usage is checked before the library is loaded.
             {{"export", "--format", "ogg", "--out", "x", "--library", "/missing.so"},
              usage,
@@ -199,11 +246,51 @@ TEST(options, forms_that_are_accepted) {
             {{"list", "--profile=--x"}, "set:          fallback (profile \"--x\")"},
             {{"list", "--profile="}, "set:          velkdef (profile \"\" reads back as unset)"},
             {{"list", "--format", "text"}, "set:          velkdef (profile unset)"},
+            // A primitive by the name compose takes.
+            {{"show", "light_tick", "--profile", "crisp", "--no-plot"}, "number:       0x8007"},
+            {{"show", "no_op", "--no-plot"}, "number:       0x8000"},
+            // Numbers in exponent form are numbers.
+            {{"list", "--timeout", "1e1"}, "set:          velkdef (profile unset)"},
+            {{"show", "1", "--actuator", "q=1e9,f0=1.5e2", "--no-plot"}, "number:       1"},
+            {{"compose", "thud:1e-9", "--max-delay-ms", "1e3", "1e3ms", "click"},
+             "set:          velkdef (profile unset)"},
     };
     for (const row& c : cases) {
         const run_result run = run_inspector(c.args);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(lines_of(run.out).at(0), c.first_line) << c.args[0];
+        EXPECT_EQ(run.err, "") << c.args[0];
+        // list's first line; show's comes after the set and library lines.
+        const std::vector<std::string> lines = lines_of(run.out);
+        EXPECT_EQ(lines.at(c.args[0] == "show" ? 2 : 0), c.first_line) << c.args[0];
+    }
+}
+
+// A profile value is any value, and the library serves what it serves for it; one a slip
+// from a known profile name is served as given, with a note that names the near name.
+TEST(options, a_profile_near_a_known_name_is_served_with_a_note) {
+    struct row {
+        std::string profile;
+        std::string set;
+        std::string note;  // empty: none
+    };
+    const std::string tail = "; the library is asked with the value as given\n";
+    const row cases[] = {
+            {"crsip", "fallback", "\"crsip\" is one edit from the profile name \"crisp\""},
+            {"Crisp", "fallback", "\"Crisp\" is one edit from the profile name \"crisp\""},
+            {"velkgentel", "fallback",
+             "\"velkgentel\" is one edit from the profile name \"velkgentle\""},
+            {"crisp", "crisp", ""},
+            {"velkcrisp", "velkdef", ""},
+            {"cr", "fallback", ""},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.profile);
+        const run_result run = run_inspector({"list", "--profile", c.profile});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(lines_of(run.out).at(0),
+                  "set:          " + c.set + " (profile \"" + c.profile + "\")");
+        EXPECT_EQ(run.err,
+                  c.note.empty() ? "" : "haptic_inspector: note: profile " + c.note + tail);
     }
 }
 
@@ -212,7 +299,7 @@ TEST(help, program_and_each_command) {
             {{"--help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
             {{"help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
             {{"list", "--help"}, "usage: haptic_inspector list"},
-            {{"help", "show"}, "usage: haptic_inspector show NUMBER"},
+            {{"help", "show"}, "usage: haptic_inspector show RECORD"},
             {{"export", "-h"}, "usage: haptic_inspector export --format wav|csv"},
             {{"plot", "--help", "--out", "x.jpg"}, "usage: haptic_inspector plot"},
     };

@@ -181,7 +181,8 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
              "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0" + see_help},
             {{"compose", "click:0.6", "clik"},
              usage,
-             "unknown primitive in 'clik' " + names + see_help},
+             "unknown primitive in 'clik' (did you mean click?)" + see_help},
+            {{"compose", "wobble"}, usage, "unknown primitive in 'wobble' " + names + see_help},
             {{"compose", "click:1.5"}, usage, "scale outside 0..1 in 'click:1.5'" + see_help},
             {{"compose", "click:-0.2"}, usage, "scale outside 0..1 in 'click:-0.2'" + see_help},
             {{"compose", "click:0.6:1"}, usage, "malformed scale in 'click:0.6:1' ..."},
@@ -201,10 +202,16 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
             {{"compose", "--max-delay-ms", "-5", "click"},
              usage,
              "not a limit for --max-delay-ms: '-5' ..."},
-            {{"compose", "--max-delay-ms", "1e3", "click"},
+            {{"compose", "--max-delay-ms", "1e-3", "click"},
              usage,
-             "not a limit for --max-delay-ms: '1e3' ..."},
-            {{"compose", "5"}, usage, "not a primitive's number in '5'; ..."},
+             "not a limit for --max-delay-ms: '1e-3' (a whole number from 0 to 3600000)" +
+                     see_help},
+            // The range the message gives is the one taken: 0x8009 is asked for.
+            {{"compose", "5"},
+             usage,
+             "not a primitive's number in '5'; a composition plays primitives, numbers 0x8000 "
+             "to 0xffff" +
+                     see_help},
             {{"compose", "click", "0x8009"},
              no_record,
              "no record for unknown (0x8009) in the set velkdef (profile unset)"},

@@ -162,12 +162,12 @@ TEST(faults, a_crash_under_another_profile_leaves_the_set_unknown) {
     EXPECT_EQ(show.status, 0) << show.err;
     EXPECT_EQ(show.err, "");
     const std::vector<std::string> lines = lines_of(show.out);
-    ASSERT_GE(lines.size(), 5u) << show.out;
-    EXPECT_EQ(lines[4],
+    ASSERT_GE(lines.size(), 7u) << show.out;
+    EXPECT_EQ(lines[0],
               "set:          unknown (profile \"crisp\"; the set names could not be "
               "asked: " +
                       crashed + ")");
-    EXPECT_EQ(lines[5], "samples:      8");
+    EXPECT_EQ(lines[6], "samples:      8");
 
     const run_result list = run_inspector({"list", "--format", "json", "--library", library});
     EXPECT_EQ(list.status, 0) << list.err;
@@ -197,9 +197,11 @@ TEST(faults, a_transform_without_memory_is_left_out) {
             std::nullopt, size_t{200} << 20);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
-    ASSERT_GE(lines.size(), 12u) << run.out;
-    EXPECT_EQ(lines[11], "dominant:     - (no memory for a transform of 33554432 points)");
-    EXPECT_EQ(lines.size(), 14u) << "no spectrum heading and bands: " << run.out;
+    ASSERT_GE(lines.size(), 3u) << run.out;
+    // The facts end with the dominant frequency's and the two sharing lines: no spectrum after.
+    EXPECT_EQ(lines[lines.size() - 3],
+              "dominant:     - (no memory for a transform of 33554432 points)")
+            << run.out;
 }
 
 }  // namespace

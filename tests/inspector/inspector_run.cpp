@@ -216,6 +216,7 @@ void expect_refused(const bad_case& c) {
     }
 }
 
+// Written out, not read from set_names.h: a slip in the generated names fails the tests.
 const char* const set_names[5] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
 
 std::vector<const effect_stream*> set_under(const std::string& set) {

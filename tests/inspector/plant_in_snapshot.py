@@ -3,7 +3,8 @@
 usage: plant_in_snapshot.py SNAPSHOT COPY CHANGE
 
 CHANGE "sample" edits one sample of a record that shares its array with none and prints
-"SET NUMBER_TEXT NAME|INDEX|OLD|NEW" for it; "copy_across" gives such a record of one set the
+"SET NUMBER_TEXT NAME|INDEX|OLD|NEW" for it ("sample_at_min" sets it to -128, which no real
+record holds but a snapshot may); "copy_across" gives such a record of one set the
 samples of a record of another and prints "SET NUMBER_TEXT NAME". The others spoil the file named TARGET below (or
 the folder) in the one way their name says, as a hand edit or a broken copy would.
 """
@@ -28,14 +29,14 @@ def save(path, document):
 def edit(folder, change):
     path = os.path.join(folder, TARGET)
     doc = load(path)
-    if change == "sample" or change == "shared_sample":
+    if change in ("sample", "sample_at_min", "shared_sample"):
         shared = change == "shared_sample"
         for name in sorted(os.listdir(folder)):
             record = load(os.path.join(folder, name))
             if bool(record["same_array_as"]) == shared and len(record["samples"]) >= 3:
                 index = len(record["samples"]) // 2
                 old = record["samples"][index]
-                new = old + 9 if old <= 100 else old - 9
+                new = -128 if change == "sample_at_min" else old + 9 if old <= 100 else old - 9
                 record["samples"][index] = new
                 save(os.path.join(folder, name), record)
                 print("%s %s %s|%d|%d|%d" % (name.split("_")[0], record["number_text"],

@@ -89,6 +89,7 @@ TEST(show, gives_the_facts_of_a_record_on_two_profiles) {
                 {"name", c.name},
                 {"record id", std::to_string(stream->id)},
                 {"set", c.set_line},
+                {"library", LIBRARY_PATH},
                 {"samples", std::to_string(stream->sample_count)},
                 {"rate", "24000 Hz"},
                 {"duration", duration_text(*stream) + " ms"},
@@ -345,8 +346,8 @@ TEST(show, facts_wrap_to_the_terminal_width) {
             {"show", "0", "--library", KNOWN_RECORDS_LIBRARY, "--no-plot"}, std::string("60"));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
-    EXPECT_EQ(lines.at(4), "set:          unnamed (profile unset; the same records as");
-    EXPECT_EQ(lines.at(5), "              fallback, velkdef, velksoft, crisp and gentle)");
+    EXPECT_EQ(lines.at(0), "set:          unnamed (profile unset; the same records as");
+    EXPECT_EQ(lines.at(1), "              fallback, velkdef, velksoft, crisp and gentle)");
     for (const std::string& line : lines) EXPECT_LE(line.size(), 60u) << line;
 }
 

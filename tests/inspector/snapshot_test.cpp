@@ -114,43 +114,49 @@ TEST(snapshot, reports_what_its_library_would) {
 }
 
 // One sample edited by hand in a copy of the export is reported at its record and index, in
-// both directions.
+// both directions; -128, the one int8_t value no real record holds, is a sample like another.
 TEST(snapshot, planted_sample_is_found_where_it_was_put) {
     scratch_folder dir;
-    const std::string snap = dir.path() + "/reviewed", edited = dir.path() + "/edited";
+    const std::string snap = dir.path() + "/reviewed";
     take_snapshot(library, snap);
-    // "SET NUMBER NAME|INDEX|OLD|NEW"
-    const std::vector<std::string> fields = [&] {
-        std::vector<std::string> parts;
-        std::string line = lines_of(plant(snap, edited, "sample")).at(0);
-        for (size_t bar; (bar = line.find('|')) != std::string::npos; line.erase(0, bar + 1)) {
-            parts.push_back(line.substr(0, bar));
+    for (const std::string change : {"sample", "sample_at_min"}) {
+        SCOPED_TRACE(change);
+        const std::string edited = dir.path() + "/" + change;
+        // "SET NUMBER NAME|INDEX|OLD|NEW"
+        const std::vector<std::string> fields = [&] {
+            std::vector<std::string> parts;
+            std::string line = lines_of(plant(snap, edited, change)).at(0);
+            for (size_t bar; (bar = line.find('|')) != std::string::npos; line.erase(0, bar + 1)) {
+                parts.push_back(line.substr(0, bar));
+            }
+            parts.push_back(line);
+            return parts;
+        }();
+        ASSERT_EQ(fields.size(), 4u);
+        const std::string& head = fields[0];
+        const std::string set = head.substr(0, head.find(' '));
+        const std::string at = fields[1], old_value = fields[2], new_value = fields[3];
+        for (bool snapshot_first : {true, false}) {
+            const std::vector<std::string> args =
+                    snapshot_first
+                            ? std::vector<std::string>{"diff", edited, library, "--all"}
+                            : std::vector<std::string>{"diff", library, edited, "--profile", set};
+            const run_result run = run_inspector(args);
+            EXPECT_EQ(run.status, differ) << run.err;
+            const std::vector<std::string> lines = lines_of(run.out);
+            const auto block = std::find(lines.begin(), lines.end(), head);
+            ASSERT_NE(block, lines.end()) << run.out;
+            ASSERT_GE(lines.end() - block, 4);
+            EXPECT_EQ(block[2], "  differ:   1 sample, at " + at);
+            const int delta = abs(std::stoi(new_value) - std::stoi(old_value));
+            EXPECT_EQ(block[3], "  largest:  |delta| " + std::to_string(delta) + " at " + at +
+                                        " (" +
+                                        (snapshot_first ? new_value + " -> " + old_value
+                                                        : old_value + " -> " + new_value) +
+                                        ")");
+            EXPECT_EQ(lines.back(),
+                      std::string("1 of ") + (snapshot_first ? "75" : "15") + " records differs");
         }
-        parts.push_back(line);
-        return parts;
-    }();
-    ASSERT_EQ(fields.size(), 4u);
-    const std::string& head = fields[0];
-    const std::string set = head.substr(0, head.find(' '));
-    const std::string at = fields[1], old_value = fields[2], new_value = fields[3];
-    for (bool snapshot_first : {true, false}) {
-        const std::vector<std::string> args =
-                snapshot_first
-                        ? std::vector<std::string>{"diff", edited, library, "--all"}
-                        : std::vector<std::string>{"diff", library, edited, "--profile", set};
-        const run_result run = run_inspector(args);
-        EXPECT_EQ(run.status, differ) << run.err;
-        const std::vector<std::string> lines = lines_of(run.out);
-        const auto block = std::find(lines.begin(), lines.end(), head);
-        ASSERT_NE(block, lines.end()) << run.out;
-        ASSERT_GE(lines.end() - block, 4);
-        EXPECT_EQ(block[2], "  differ:   1 sample, at " + at);
-        EXPECT_EQ(block[3], "  largest:  |delta| 9 at " + at + " (" +
-                                    (snapshot_first ? new_value + " -> " + old_value
-                                                    : old_value + " -> " + new_value) +
-                                    ")");
-        EXPECT_EQ(lines.back(),
-                  std::string("1 of ") + (snapshot_first ? "75" : "15") + " records differs");
     }
 }
 

@@ -233,6 +233,25 @@ TEST(actuator_model, a_released_sine_leaves_a_quarter_tau_of_its_energy_in_the_r
     EXPECT_NEAR(*p.figures.residual_fraction / expected, 1, 0.02);
 }
 
+// The residual share counts the energy after the last drive sample, not from it: a 3-cycle
+// burst at f0 ends near a crest of a, so one sample more or less moves the share by about 1 %.
+TEST(actuator_model, the_residual_share_is_the_energy_after_the_drive_over_all_of_it) {
+    const actuator m;
+    const std::vector<double> burst = rounded(sine(m.f0_hz, 127, 3 * samples_in(1 / m.f0_hz)));
+    ASSERT_NE(burst.back(), 0);
+    const actuator_prediction p = predict_actuator(m, burst, rate);
+    ASSERT_TRUE(p.tail_complete);
+    double total = 0, after = 0;
+    for (size_t n = 0; n < p.acceleration.size(); ++n) {
+        total += p.acceleration[n] * p.acceleration[n];
+        if (n >= burst.size()) after += p.acceleration[n] * p.acceleration[n];
+    }
+    ASSERT_TRUE(p.figures.residual_fraction);
+    EXPECT_NEAR(*p.figures.residual_fraction, after / total, 1e-5);
+    // The last drive sample alone holds more than the tolerance: the test tells the two apart.
+    EXPECT_GT(p.acceleration[burst.size() - 1] * p.acceleration[burst.size() - 1] / total, 1e-4);
+}
+
 TEST(actuator_model, an_opposite_phase_lobe_after_a_burst_brakes_the_ring) {
     const actuator m;
     const size_t cycle = samples_in(1 / m.f0_hz);
@@ -320,7 +339,8 @@ TEST(actuator_model, parses_f0_and_q_with_either_left_out_and_refuses_the_rest) 
     };
     for (const good& g :
          {good{"f0=200,q=8", 200, 8}, good{"q=8,f0=200", 200, 8}, good{"f0=235", 235, 11},
-          good{"Q=2.5", 150, 2.5}, good{"default", 150, 11}, good{"f0=.5,q=0.3", 0.5, 0.3}}) {
+          good{"Q=2.5", 150, 2.5}, good{"default", 150, 11}, good{"f0=.5,q=0.3", 0.5, 0.3},
+          good{"q=1e9,f0=1.5E2", 150, 1e9}}) {
         actuator m;
         std::string error;
         ASSERT_TRUE(inspector::parse_actuator(g.text, &m, &error)) << g.text << ": " << error;
@@ -345,7 +365,10 @@ TEST(actuator_model, parses_f0_and_q_with_either_left_out_and_refuses_the_rest) 
                  bad{"f0=150Hz", "bad --actuator part 'f0=150Hz' (f0 is a number above 0, in Hz)"},
                  bad{"f0=inf", "bad --actuator part 'f0=inf' (f0 is a number above 0, in Hz)"},
                  bad{"q=nan", "bad --actuator part 'q=nan' (q is a number above 0)"},
-                 bad{"q=1e400", "bad --actuator part 'q=1e400' (q is a number above 0)"},
+                 bad{"q=1e400", "bad --actuator part 'q=1e400' (q is too large, above 1.8e308)"},
+                 bad{"f0=1e-400",
+                     "bad --actuator part 'f0=1e-400' (f0 is too small, below 5e-324)"},
+                 bad{"q=1e", "bad --actuator part 'q=1e' (q is a number above 0)"},
                  bad{"q=0", "bad --actuator part 'q=0' (q is a number above 0)"},
                  bad{"q=1.2.3", "bad --actuator part 'q=1.2.3' (q is a number above 0)"},
          }) {

@@ -24,11 +24,12 @@ std::vector<composition_part> parsed(const std::vector<std::string>& words,
 TEST(composition, parses_names_numbers_scales_and_delays) {
     const std::vector<composition_part> parts =
             parsed({"click:0.6 50ms thud:1.0", "light_tick:0.3", "0ms", "0x8006:.25", "32770",
-                    "1000ms", "no-op:0", "no_op:1"});
-    ASSERT_EQ(parts.size(), 7u);
-    const uint32_t numbers[] = {0x8001, 0x8002, 0x8007, 0x8006, 0x8002, 0x8000, 0x8000};
-    const uint32_t delays[] = {0, 50, 0, 0, 0, 1000, 0};
-    const double scales[] = {0.6, 1, 0.3, 0.25, 1, 0, 1};
+                    "1000ms", "no-op:0", "no_op:1", "1.5e1ms", "thud:2.5E-1", "spin:1e-9"});
+    ASSERT_EQ(parts.size(), 9u);
+    const uint32_t numbers[] = {0x8001, 0x8002, 0x8007, 0x8006, 0x8002,
+                                0x8000, 0x8000, 0x8002, 0x8003};
+    const uint32_t delays[] = {0, 50, 0, 0, 0, 1000, 0, 15, 0};
+    const double scales[] = {0.6, 1, 0.3, 0.25, 1, 0, 1, 0.25, 1e-9};
     for (size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(parts[i].number, numbers[i]) << i;
         EXPECT_EQ(parts[i].delay_ms, delays[i]) << i;
@@ -37,7 +38,7 @@ TEST(composition, parses_names_numbers_scales_and_delays) {
     EXPECT_EQ(parts[0].text, "click:0.6");
     EXPECT_EQ(inspector::sequence_text(parts),
               "click:0.6 50ms thud:1 light_tick:0.3 quick_fall:0.25 thud:1 1000ms no-op:0 "
-              "no-op:1");
+              "no-op:1 15ms thud:0.25 spin:0.000000001");
     // At the limits given, not the usual ones.
     EXPECT_EQ(parsed({"5ms click click"}, {5, 2}).size(), 2u);
 }
@@ -53,10 +54,14 @@ TEST(composition, refuses_bad_sequences_quoting_the_part) {
     const std::vector<row> rows = {
             {{}, "empty sequence (write primitives such as click:0.6 50ms thud:1)"},
             {{" \t"}, "empty sequence (write primitives such as click:0.6 50ms thud:1)"},
-            {{"click:0.6", "clik:0.6"}, "unknown primitive in 'clik:0.6' " + names},
-            {{"double_click"}, "unknown primitive in 'double_click' " + names},
+            {{"click:0.6", "clik:0.6"}, "unknown primitive in 'clik:0.6' (did you mean click?)"},
+            {{"wobble"}, "unknown primitive in 'wobble' " + names},
+            {{"double_click"},
+             "unknown primitive in 'double_click': double click is an effect, and a composition "
+             "plays primitives " +
+                     names},
             {{"light tick:0.3"}, "unknown primitive in 'light' " + names},
-            {{"Click"}, "unknown primitive in 'Click' " + names},
+            {{"Click"}, "unknown primitive in 'Click' (did you mean click?)"},
             {{":0.5"}, "unknown primitive in ':0.5' " + names},
             {{"click\x1b[2J"}, "unknown primitive in 'click\\x1b[2J' " + names},
             {{"click:1.5"}, "scale outside 0..1 in 'click:1.5'"},
@@ -66,7 +71,9 @@ TEST(composition, refuses_bad_sequences_quoting_the_part) {
             {{"click:"}, "malformed scale in 'click:' (a number from 0 to 1, e.g. 0.6)"},
             {{"click:."}, "malformed scale in 'click:.' (a number from 0 to 1, e.g. 0.6)"},
             {{"click:0.6.1"}, "malformed scale in 'click:0.6.1' (a number from 0 to 1, e.g. 0.6)"},
-            {{"click:1e-1"}, "malformed scale in 'click:1e-1' (a number from 0 to 1, e.g. 0.6)"},
+            {{"click:1e1"}, "scale outside 0..1 in 'click:1e1'"},
+            {{"click:1e-17"}, "scale with more than 16 decimals in 'click:1e-17'"},
+            {{"click:1e"}, "malformed scale in 'click:1e' (a number from 0 to 1, e.g. 0.6)"},
             {{"click:0,5"}, "malformed scale in 'click:0,5' (a number from 0 to 1, e.g. 0.6)"},
             {{"click:0.6:1"}, "malformed scale in 'click:0.6:1' (a number from 0 to 1, e.g. 0.6)"},
             {{"click:0.12345678901234567"},
@@ -87,11 +94,11 @@ TEST(composition, refuses_bad_sequences_quoting_the_part) {
              "more than the limit of 2 primitives (--max-primitives) at 'spin'",
              {1000, 2}},
             {{"5:0.5"},
-             "not a primitive's number in '5:0.5'; a composition plays primitives "
-             "(0x8000 to 0x8008)"},
+             "not a primitive's number in '5:0.5'; a composition plays primitives, numbers "
+             "0x8000 to 0xffff"},
             {{"0x18001"},
-             "not a primitive's number in '0x18001'; a composition plays "
-             "primitives (0x8000 to 0x8008)"},
+             "not a primitive's number in '0x18001'; a composition plays primitives, numbers "
+             "0x8000 to 0xffff"},
             {{"0x80zz"}, "malformed number in '0x80zz'"},
             {{"99999999999"}, "malformed number in '99999999999'"},
     };
@@ -184,12 +191,13 @@ TEST(composition, places_each_delay_and_primitive_one_after_another) {
         EXPECT_EQ(c.segments[i].first, segments[i].first) << i;
         EXPECT_EQ(c.segments[i].count, segments[i].count) << i;
     }
-    // A delay is whole samples at the records' rate, to the nearest: 1 ms at 44100 Hz is 44.
+    // A delay is whole samples at the records' rate, to the nearest: at 44100 Hz 1 ms is 44
+    // (44.1) and 7 ms is 309 (308.7), so truncating would be one short.
     const std::map<uint32_t, effect_stream> at_44k = {{0x8001, stream_of(click, 44100)}};
-    ASSERT_TRUE(inspector::render_composition(parsed({"1ms click 3ms click"}), at_44k, &c, &error));
-    EXPECT_EQ(c.samples.size(), 44 + 4 + 132 + 4u);
-    EXPECT_EQ(c.segments[2].first, 48u);
-    EXPECT_EQ(c.segments[3].first, 48 + 132u);
+    ASSERT_TRUE(inspector::render_composition(parsed({"1ms click 7ms click"}), at_44k, &c, &error));
+    EXPECT_EQ(c.samples.size(), 44 + 4 + 309 + 4u);
+    EXPECT_EQ(c.segments[2].count, 309u);
+    EXPECT_EQ(c.segments[3].first, 48 + 309u);
 }
 
 TEST(composition, refuses_a_missing_record_and_rates_that_differ_or_are_zero) {

@@ -7,6 +7,7 @@ and exits non-zero when any fails.
 """
 
 import argparse
+import os
 import re
 import struct
 import subprocess
@@ -14,7 +15,22 @@ import sys
 
 SONAME = "libzelvibratoreffect.nardel.ferrow.so"
 EXPORTED = ["get_effect_stream"]
-SET_NAMES = ["fallback_set", "velkdef_set", "velksoft_set", "crisp_set", "gentle_set"]
+
+
+def generated_set_names():
+    """The sets' table symbols, NAME_set, from the header the generator writes its list of sets
+    into: a set added there is checked here without another list to edit."""
+    header = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src",
+                          "waveforms", "set_names.h")
+    with open(header) as f:
+        table = re.search(r"set_names\[\] = \{(.*?)\};", f.read(), re.S)
+    names = re.findall(r'"(\w+)"', table.group(1)) if table else []
+    if not names:
+        sys.exit("no set names in %s" % header)
+    return [name + "_set" for name in names]
+
+
+SET_NAMES = generated_set_names()
 PRIMITIVE_COUNT = 9
 EFFECT_COUNT = 6
 RECORD_SIZE = 24
@@ -299,8 +315,8 @@ def check_tables_in_relro(elf, args):
                for name, sym in set_symbols(elf)
                if not elf.in_segment("GNU_RELRO", sym["value"], sym["size"])]
     expect(not outside, "outside PT_GNU_RELRO: " + ", ".join(outside))
-    return "all five sets inside PT_GNU_RELRO at 0x%x+0x%x" % (relro[0]["vaddr"],
-                                                                relro[0]["memsz"])
+    return "all %d sets inside PT_GNU_RELRO at 0x%x+0x%x" % (
+        len(SET_NAMES), relro[0]["vaddr"], relro[0]["memsz"])
 
 
 def pointer_entries(elf, tag, size_tag):

@@ -14,7 +14,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 GENERATOR = os.path.join(ROOT, "tools", "generate_waveforms.py")
 SHAPES = os.path.join(ROOT, "src", "waveforms", "shapes")
 GENERATED = ("fallback_set.cpp", "velkdef_set.cpp", "velksoft_set.cpp", "crisp_set.cpp",
-             "gentle_set.cpp", "shared_arrays.h", "record_names.h")
+             "gentle_set.cpp", "shared_arrays.h", "record_names.h", "set_names.h")
 
 # (fault, description file, text in it, its replacement, the one message that must be given)
 REFUSALS = [
@@ -24,6 +24,10 @@ REFUSALS = [
     ("en dash in a held run", "velkdef.py", "33 at 946-953", "33 at 946\u2013953",
      "velkdef.py:34: U+2013 EN DASH is not plain ASCII (write \"-\" for a minus sign or a "
      "range)"),
+    # A Latin-1 character is no more ASCII than U+2212.
+    ("no-break space", "velkdef.py", "zero 63; -43 at 80", "zero\u00a063; -43 at 80",
+     "velkdef.py:19: U+00A0 NO-BREAK SPACE is not plain ASCII (write \"-\" for a minus sign or "
+     "a range)"),
     ("lobe notation that does not parse", "velkdef.py", "-43 at 80 (64-95, flat 4)",
      "-43 at 80 (64 to 95, flat 4)",
      "velkdef.py:19: triple bump: not lobe notation: '-43 at 80 (64 to 95, flat 4)'"),
@@ -32,6 +36,10 @@ REFUSALS = [
     ("peak beyond full scale", "velkdef.py", "+74 at 35 (3-62, flat 4)",
      "+140 at 35 (3-62, flat 4)", "velkdef.py:19: triple bump: peak beyond 127, the largest "
      "magnitude served: '+140 at 35 (3-62, flat 4)'"),
+    # 128 is one beyond the limit, and fits no signed 8-bit sample either.
+    ("peak one beyond full scale", "velkdef.py", "+74 at 35 (3-62, flat 4)",
+     "+128 at 35 (3-62, flat 4)", "velkdef.py:19: triple bump: peak beyond 127, the largest "
+     "magnitude served: '+128 at 35 (3-62, flat 4)'"),
     # The click burst is also a part of two velkdef shapes, whose checks find the same fault.
     ("peak its shaping pins cannot reach", "fallback.py",
      '"+126 at 48 (0-72); zero 73; -121 at 94 (74-115); +118 at 136 (116-155); "\n'
@@ -76,7 +84,7 @@ class Generator(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(self.out)), sorted(GENERATED))
         again = run(self.shapes, self.out)
         self.assertEqual((again.returncode, again.stdout, again.stderr),
-                         (0, f"nothing changed: the 7 generated files in {self.out} match the "
+                         (0, f"nothing changed: the 8 generated files in {self.out} match the "
                              "descriptions\n", ""))
 
     def test_check_names_the_stale_sources_and_writes_nothing(self):

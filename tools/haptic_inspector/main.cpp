@@ -10,6 +10,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "command_line/printable.h"
+#include "loading/loader_run.h"
 
 namespace inspector {
 
@@ -32,6 +33,12 @@ int run(int argc, char** argv) {
     if (opts.command.empty()) return fail(exit_usage, "no command given");
     // Usage errors are found before the library is loaded.
     if (!check_usage(&opts, &error)) return fail(exit_usage, error);
+    if (const std::optional<std::string> near = near_profile_name(opts)) {
+        fprintf(stderr,
+                "haptic_inspector: note: profile %s is one edit from the profile name %s; the "
+                "library is asked with the value as given\n",
+                quoted(*opts.profile).c_str(), quoted(*near).c_str());
+    }
     return find_command(opts.command)->run(opts);
 }
 

@@ -1,10 +1,13 @@
 """Writes the generated C++ sources: each waveform set (its arrays, then its two record tables),
-the declarations of the arrays that cross between sets, and the names of the records."""
+the declarations of the arrays that cross between sets, and the names of the records and of
+the sets."""
 
-from .sets import EFFECTS, PRIMITIVES, RATE_HZ, WaveformSet, defining_record, shape_of
+from .sets import (EFFECTS, PRIMITIVES, RATE_HZ, SET_NAMES, WaveformSet, defining_record,
+                   shape_of)
 
 SHARED_ARRAYS = "shared_arrays.h"
 RECORD_NAMES = "record_names.h"
+SET_NAMES_HEADER = "set_names.h"
 
 PER_LINE = 16
 
@@ -129,4 +132,20 @@ def emit_record_names() -> str:
         *_name_table("effect_names", EFFECTS, 0), "",
         f"inline constexpr size_t primitive_count = {len(PRIMITIVES)};",
         f"inline constexpr size_t effect_count = {len(EFFECTS)};", "",
+        "}  // namespace haptic", ""])
+
+
+def emit_set_names() -> str:
+    """The sets' names, for the library's tools and tests."""
+    width = max(len(n) for n in SET_NAMES) + 3
+    return "\n".join([
+        *_generated_by("tools/waveform_generator/sets.py", "the names there"), "",
+        "// The waveform sets' names, in the order the tools show them; set NAME's table is",
+        "// NAME_set (waveform_sets.h). Stands alone, for the tools and tests; the library itself",
+        "// holds no names.",
+        "#pragma once", "", "#include <stddef.h>", "", "namespace haptic {", "",
+        "inline constexpr const char* set_names[] = {",
+        *(f"        {(chr(34) + n + chr(34) + ',').ljust(width)}  // {n}_set" for n in SET_NAMES),
+        "};", "",
+        f"inline constexpr size_t set_count = {len(SET_NAMES)};", "",
         "}  // namespace haptic", ""])

@@ -12,12 +12,11 @@ import sys
 import traceback
 
 from .notation import non_ascii
-from .sets import SameArray
+from .sets import SET_NAMES, SameArray
 from .shapes import Shape
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 SHAPES_DIR = os.path.join(ROOT, "src", "waveforms", "shapes")
-SET_NAMES = ("fallback", "velkdef", "velksoft", "crisp", "gentle")
 
 
 class DescriptionError(Exception):

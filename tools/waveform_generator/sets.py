@@ -12,6 +12,11 @@ PRIMITIVES = ("no-op", "click", "thud", "spin", "quick rise", "slow rise", "quic
 EFFECTS = ("click", "double click", "tick", "thud", "pop", "heavy click")
 RATE_HZ = 24000
 
+# The waveform sets, in the order the tools show them: the one list of them. Each has its
+# description, src/waveforms/shapes/<name>.py, and its table, <name>_set; the generator writes
+# the names into src/waveforms/set_names.h for the tools and tests.
+SET_NAMES = ("fallback", "velkdef", "velksoft", "crisp", "gentle")
+
 
 class SameArray:
     """A record that serves another record's array: the same pointer, not a copy."""

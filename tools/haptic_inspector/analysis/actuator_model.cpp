@@ -9,6 +9,8 @@
 
 #include <fftw3.h>
 
+#include "analysis/decimal_number.h"
+
 namespace inspector {
 
 namespace {
@@ -87,23 +89,6 @@ discrete_actuator discretise(const actuator& model, double rate_hz) {
     return d;
 }
 
-// A plain decimal number, all of text: digits with at most one point.
-bool parse_decimal(const std::string& text, double* value) {
-    size_t digits = 0, points = 0;
-    for (char ch : text) {
-        if (ch >= '0' && ch <= '9') {
-            ++digits;
-        } else if (ch == '.') {
-            ++points;
-        } else {
-            return false;
-        }
-    }
-    if (digits == 0 || points > 1) return false;
-    *value = strtod(text.c_str(), nullptr);
-    return isfinite(*value);
-}
-
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -115,39 +100,104 @@ std::vector<std::string> split(const std::string& text, char separator) {
     }
 }
 
-// ring_known: no sample after the simulated ones can reach 10% of the peak.
-void find_figures(const std::vector<double>& drive, double rate_hz, bool ring_known,
-                  actuator_prediction* p) {
-    actuator_figures& f = p->figures;
-    const std::vector<double>& a = p->acceleration;
-    size_t first = drive.size(), last = 0;
-    for (size_t n = 0; n < drive.size(); ++n) {
-        if (drive[n] == 0) continue;
+// The model run on a drive and then on the free ring after it, as far as the ring can still
+// matter: until no later sample can exceed tail_floor of the peak so far, or the cap. Each
+// value of a goes to sink; the run is the same every time, so it can be run twice.
+struct run_end {
+    double peak = 0;
+    size_t followed = 0;
+    bool tail_complete = true;
+    double reach = 0;  // what |a| could still reach after the last value
+};
+
+template <typename Drive, typename Sink>
+run_end run_model(const actuator& model, double rate_hz, size_t count, Drive drive_at, Sink sink) {
+    const discrete_actuator d = discretise(model, rate_hz);
+    run_end end;
+    double s0 = 0, s1 = 0;
+    const held_step& h = d.period;
+    auto step = [&](double u) {
+        const double a = d.from_state[0] * s0 + d.from_state[1] * s1 + d.from_drive * u;
+        const double next0 = h.phi[0][0] * s0 + h.phi[0][1] * s1 + h.gamma[0] * u;
+        s1 = h.phi[1][0] * s0 + h.phi[1][1] * s1 + h.gamma[1] * u;
+        s0 = next0;
+        sink(a);
+        ++end.followed;
+        end.peak = std::max(end.peak, fabs(a));
+    };
+    for (size_t n = 0; n < count; ++n) step(drive_at(n));
+    const size_t cap = tail_cap_samples(model, rate_hz);
+    for (size_t n = 0;; ++n) {
+        end.reach = d.bound * hypot(s0, s1);
+        if (end.reach == 0 || end.reach < tail_floor * end.peak) break;
+        if (n == cap) {
+            end.tail_complete = false;
+            break;
+        }
+        step(0);
+    }
+    return end;
+}
+
+// The prediction of a drive of count samples at rate_hz, its figures found over two runs of
+// the model, so that its memory is the trace's, not the drive's length: the first finds the
+// peak and the energies, the second what depends on the peak, and keeps the trace.
+template <typename Drive>
+actuator_prediction predict(const actuator& model, size_t count, Drive drive_at, double rate_hz,
+                            size_t max_values) {
+    actuator_prediction p;
+    actuator_figures& f = p.figures;
+    p.drive_count = count;
+    size_t first = count, last = 0;
+    for (size_t n = 0; n < count; ++n) {
+        if (drive_at(n) == 0) continue;
         first = std::min(first, n);
         last = n;
     }
-    for (double value : a) f.peak = std::max(f.peak, fabs(value));
-    // A silent drive leaves the mass at rest: nothing rises or rings.
-    if (first == drive.size() || f.peak == 0) return;
-    const double ms = 1000 / rate_hz;
-    for (size_t n = first; n < a.size(); ++n) {
-        if (fabs(a[n]) >= 0.9 * f.peak) {
-            f.rise_ms = (n - first) * ms;
-            break;
-        }
-    }
-    size_t loud = 0;  // the last sample at 10% of the peak or above
     double total = 0, after = 0;
-    for (size_t n = 0; n < a.size(); ++n) {
-        if (fabs(a[n]) >= 0.1 * f.peak) loud = n;
-        total += a[n] * a[n];
-        if (n > last) after += a[n] * a[n];
-    }
-    if (ring_known) {
-        p->ring_end = loud + 1;
+    size_t at = 0;
+    const run_end end = run_model(model, rate_hz, count, drive_at, [&](double a) {
+        total += a * a;
+        if (at > last) after += a * a;
+        ++at;
+    });
+    f.peak = end.peak;
+    p.tail_complete = end.tail_complete;
+    // Up to max_values values; a longer run keeps the lowest and the highest of each stride.
+    p.stride = end.followed <= max_values ? 1 : (2 * end.followed + max_values - 1) / max_values;
+    p.acceleration.reserve(p.stride == 1 ? end.followed : 2 * (end.followed / p.stride + 1));
+    // A silent drive leaves the mass at rest: nothing rises or rings.
+    const bool moves = first < count && f.peak > 0;
+    const double ms = 1000 / rate_hz;
+    std::optional<size_t> rise;
+    size_t loud = 0;  // the last sample at 10% of the peak or above
+    double low = 0, high = 0;
+    at = 0;
+    run_model(model, rate_hz, count, drive_at, [&](double a) {
+        if (moves && !rise && at >= first && fabs(a) >= 0.9 * f.peak) rise = at - first;
+        if (fabs(a) >= 0.1 * f.peak) loud = at;
+        if (p.stride == 1) {
+            p.acceleration.push_back(a);
+        } else {
+            low = at % p.stride == 0 ? a : std::min(low, a);
+            high = at % p.stride == 0 ? a : std::max(high, a);
+            if (at % p.stride == p.stride - 1 || at + 1 == end.followed) {
+                p.acceleration.push_back(low);
+                p.acceleration.push_back(high);
+            }
+        }
+        ++at;
+    });
+    p.followed = end.followed;
+    if (!moves) return p;
+    if (rise) f.rise_ms = *rise * ms;
+    // Cut at the cap, the ring-down may still be known; the residual energy is not.
+    if (end.reach < 0.1 * f.peak) {
+        p.ring_end = loud + 1;
         f.ring_down_ms = (loud + 1 > last ? loud + 1 - last : 0) * ms;
     }
-    if (p->tail_complete) f.residual_fraction = after / total;
+    if (p.tail_complete) f.residual_fraction = after / total;
+    return p;
 }
 
 }  // namespace
@@ -172,10 +222,17 @@ bool parse_actuator(const std::string& text, actuator* model, std::string* error
             *error = "--actuator part '" + part + "' is given twice";
             return false;
         }
-        double value = 0;
-        if (!parse_decimal(part.substr(equals + 1), &value) || value <= 0) {
+        decimal_number number;
+        if (!parse_decimal_number(part.substr(equals + 1), &number) || number.negative ||
+            number.is_zero()) {
             *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") +
                      " is a number above 0" + (is_f0 ? ", in Hz" : "") + ")";
+            return false;
+        }
+        const double value = number.value();
+        if (!isfinite(value) || !(value > 0)) {
+            *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") + " is " +
+                     (value > 0 ? "too large, above 1.8e308" : "too small, below 5e-324") + ")";
             return false;
         }
         (is_f0 ? parsed.f0_hz : parsed.q) = value;
@@ -187,71 +244,70 @@ bool parse_actuator(const std::string& text, actuator* model, std::string* error
 
 bool check_actuator_rate(const actuator& model, double rate_hz, std::string* error) {
     if (model.f0_hz < rate_hz / 2) return true;
-    char text[160];
-    snprintf(text, sizeof(text),
-             "--actuator f0=%g is not below half the record's rate of %g Hz, where no "
-             "sampled drive can reach it",
-             model.f0_hz, rate_hz);
-    *error = text;
+    *error = "--actuator f0=" + exact_text(model.f0_hz) +
+             " is not below half the record's rate of " + exact_text(rate_hz) +
+             " Hz, where no sampled drive can reach it";
     return false;
 }
 
-actuator_prediction predict_actuator(const actuator& model, const std::vector<double>& drive,
-                                     double rate_hz) {
-    const discrete_actuator d = discretise(model, rate_hz);
-    actuator_prediction p;
-    p.drive_count = drive.size();
-    // Room for the drive and a ring of about 8 tau, where a ringing model falls below the floor.
-    const size_t cap = static_cast<size_t>(ceil(tail_cap_seconds * rate_hz));
-    const double ring = 8 * model.q / (M_PI * model.f0_hz) * rate_hz;
-    p.acceleration.reserve(drive.size() + std::min<double>(cap, ring));
-    double s0 = 0, s1 = 0, peak = 0;
-    const held_step& h = d.period;
-    auto step = [&](double u) {
-        const double a = d.from_state[0] * s0 + d.from_state[1] * s1 + d.from_drive * u;
-        const double next0 = h.phi[0][0] * s0 + h.phi[0][1] * s1 + h.gamma[0] * u;
-        s1 = h.phi[1][0] * s0 + h.phi[1][1] * s1 + h.gamma[1] * u;
-        s0 = next0;
-        p.acceleration.push_back(a);
-        peak = std::max(peak, fabs(a));
-    };
-    for (double u : drive) step(u);
-    double reach = 0;  // what |a| can still reach
-    for (size_t n = 0;; ++n) {
-        reach = d.bound * hypot(s0, s1);
-        if (reach == 0 || reach < tail_floor * peak) break;
-        if (n == cap) {
-            p.tail_complete = false;
-            break;
-        }
-        step(0);
+actuator_band band_of(const actuator& model, double rate_hz) {
+    return {std::clamp(model.f0_hz * (1 - 1 / (2 * model.q)), 0.0, rate_hz / 2),
+            std::clamp(model.f0_hz * (1 + 1 / (2 * model.q)), 0.0, rate_hz / 2)};
+}
+
+std::string exact_text(double value) {
+    char text[400];
+    // Plain decimals where a person writes them, an exponent only far from 1.
+    const bool plain = value == 0 || (fabs(value) >= 1e-4 && fabs(value) < 1e15);
+    for (int digits = plain ? 0 : 1; digits <= (plain ? 330 : 17); ++digits) {
+        snprintf(text, sizeof(text), plain ? "%.*f" : "%.*g", digits, value);
+        if (strtod(text, nullptr) == value) break;
     }
-    // Cut at the cap, the ring-down may still be known; the residual energy is not.
-    find_figures(drive, rate_hz, reach < 0.1 * peak, &p);
+    return text;
+}
+
+size_t tail_cap_samples(const actuator& model, double rate_hz) {
+    return static_cast<size_t>(
+            ceil(std::max(tail_cap_seconds, tail_cap_cycles / model.f0_hz) * rate_hz));
+}
+
+actuator_prediction predict_actuator(const actuator& model, const std::vector<double>& drive,
+                                     double rate_hz, size_t max_values) {
+    actuator_prediction p = predict(
+            model, drive.size(), [&](size_t n) { return drive[n]; }, rate_hz, max_values);
     p.figures.band_energy_fraction = band_energy_fraction(model, drive, rate_hz);
+    p.span = plotted_span(p);
+    return p;
+}
+
+actuator_prediction predict_actuator(const actuator& model, const effect_stream& drive,
+                                     size_t max_values) {
+    const int8_t* samples = drive.samples;
+    actuator_prediction p = predict(
+            model, drive.sample_count, [&](size_t n) { return double(samples[n]); }, drive.rate_hz,
+            max_values);
+    p.figures.band_energy_fraction = band_energy_fraction(model, drive);
+    p.span = plotted_span(p);
     return p;
 }
 
 size_t plotted_span(const actuator_prediction& prediction) {
-    const size_t followed = prediction.acceleration.size();
+    const size_t followed = prediction.followed;
     if (!prediction.ring_end) return followed;
     const size_t end = *prediction.ring_end;
     return std::max(prediction.drive_count, std::min(followed, end + end / 20 + 1));
 }
 
-actuator_prediction predict_actuator(const actuator& model, const effect_stream& drive) {
-    const std::vector<double> values(drive.samples, drive.samples + drive.sample_count);
-    return predict_actuator(model, values, drive.rate_hz);
-}
+namespace {
 
-std::optional<double> band_energy_fraction(const actuator& model, const std::vector<double>& drive,
-                                           double rate_hz) {
+template <typename Drive>
+std::optional<double> band_energy(const actuator& model, size_t count, Drive copy_to,
+                                  double rate_hz) {
     // The share of the energy of the drive's spectrum U within the band, both signs of
     // frequency: (1/pi) integral over the band of |U(w)|^2 dw, against its whole integral
     // 2 pi r[0]. |U|^2 is the transform of the autocorrelation r, so the band's integral is
     // exact, whatever the record's length:
     //   r[0] (w2 - w1) + 2 sum_{m>0} r[m] (sin(m w2) - sin(m w1)) / m.
-    const size_t count = drive.size();
     if (count == 0) return std::nullopt;
     size_t points = 2;
     while (points < 2 * count) points *= 2;
@@ -264,7 +320,7 @@ std::optional<double> band_energy_fraction(const actuator& model, const std::vec
         fftw_plan forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
         fftw_plan backward = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
         std::fill(in, in + points + 2, 0.0);
-        std::copy(drive.begin(), drive.end(), in);
+        copy_to(in);
         fftw_execute(forward);
         for (size_t k = 0; k <= points / 2; ++k) {
             spectrum[k][0] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
@@ -275,8 +331,9 @@ std::optional<double> band_energy_fraction(const actuator& model, const std::vec
         const double r0 = in[0] / points;
         if (r0 > 0) {
             const double per_hz = 2 * M_PI / rate_hz;
-            const double w1 = std::max(0.0, model.f0_hz * (1 - 1 / (2 * model.q))) * per_hz;
-            const double w2 = std::min(rate_hz / 2, model.f0_hz * (1 + 1 / (2 * model.q))) * per_hz;
+            const actuator_band band = band_of(model, rate_hz);
+            const double w1 = band.low_hz * per_hz;
+            const double w2 = band.high_hz * per_hz;
             double sum = r0 * (w2 - w1);
             for (size_t m = 1; m < count; ++m) {
                 sum += 2 * in[m] / points * (sin(m * w2) - sin(m * w1)) / m;
@@ -290,6 +347,22 @@ std::optional<double> band_energy_fraction(const actuator& model, const std::vec
     // FFTW keeps planner state for the process's life; leak checkers should not see it.
     fftw_cleanup();
     return fraction;
+}
+
+}  // namespace
+
+std::optional<double> band_energy_fraction(const actuator& model, const std::vector<double>& drive,
+                                           double rate_hz) {
+    return band_energy(
+            model, drive.size(), [&](double* to) { std::copy(drive.begin(), drive.end(), to); },
+            rate_hz);
+}
+
+std::optional<double> band_energy_fraction(const actuator& model, const effect_stream& drive) {
+    return band_energy(
+            model, drive.sample_count,
+            [&](double* to) { std::copy(drive.samples, drive.samples + drive.sample_count, to); },
+            drive.rate_hz);
 }
 
 }  // namespace inspector

@@ -29,11 +29,27 @@ bool parse_actuator(const std::string& text, actuator* model, std::string* error
 // Whether the model can be run on samples at rate_hz: f0 must lie below half the rate.
 bool check_actuator_rate(const actuator& model, double rate_hz, std::string* error);
 
+// The band the band energy is counted in, f0 (1 +- 1/(2Q)), kept within 0 and half the
+// lowest rate of the drives it is counted for.
+struct actuator_band {
+    double low_hz = 0;
+    double high_hz = 0;
+};
+actuator_band band_of(const actuator& model, double rate_hz);
+
+// value in the fewest digits that read back as the same double: 11999.99999 as given, not
+// rounded to "12000".
+std::string exact_text(double value);
+
 // The free ring after the drive is followed until no later sample can exceed this share of the
 // peak, so that the ring-down and the residual energy are complete, but never longer than
-// tail_cap_seconds after the drive.
+// tail_cap_seconds after the drive, or tail_cap_cycles of f0 when that is longer: a ring
+// decays by cycles (to the floor in Q ln(1/floor) / pi of them), so a slow actuator's ring
+// takes seconds to fall.
 constexpr double tail_floor = 1e-3;
 constexpr double tail_cap_seconds = 10;
+constexpr double tail_cap_cycles = 100;
+size_t tail_cap_samples(const actuator& model, double rate_hz);
 
 struct actuator_figures {
     double peak = 0;  // largest |a|; 1.0 is a continuous full-scale sine at f0, settled
@@ -48,11 +64,20 @@ struct actuator_figures {
     std::optional<double> band_energy_fraction;
 };
 
+// No cap on the values a prediction keeps.
+constexpr size_t every_value = static_cast<size_t>(-1);
+
 struct actuator_prediction {
     // a in the middle of each sample period, at (n + 1/2) / rate: over the drive, then over
     // the free ring that follows it. Times between samples are counted in whole samples.
+    // With stride above 1, each stride samples are kept as their lowest and highest value,
+    // in that order: an envelope for plots, in memory that does not grow with the drive.
     std::vector<double> acceleration;
+    size_t stride = 1;
+    size_t followed = 0;  // the samples the model was run for: the drive and the ring
     size_t drive_count = 0;
+    // The samples a plot covers (plotted_span).
+    size_t span = 0;
     bool tail_complete = true;  // false when the ring was cut at the tail cap
     // The first sample from which |a| stays below 10% of the peak, when that is known.
     std::optional<size_t> ring_end;
@@ -64,13 +89,16 @@ struct actuator_prediction {
 size_t plotted_span(const actuator_prediction& prediction);
 
 // The drive is held at each sample's value for one sample period (as a DAC or PWM stage holds
-// it); the model starts at rest. rate_hz must pass check_actuator_rate.
+// it); the model starts at rest. rate_hz must pass check_actuator_rate. The acceleration keeps
+// at most about max_values values.
 actuator_prediction predict_actuator(const actuator& model, const std::vector<double>& drive,
-                                     double rate_hz);
-actuator_prediction predict_actuator(const actuator& model, const effect_stream& drive);
+                                     double rate_hz, size_t max_values = every_value);
+actuator_prediction predict_actuator(const actuator& model, const effect_stream& drive,
+                                     size_t max_values = every_value);
 
 // The band energy share alone; none for a drive with no energy.
 std::optional<double> band_energy_fraction(const actuator& model, const std::vector<double>& drive,
                                            double rate_hz);
+std::optional<double> band_energy_fraction(const actuator& model, const effect_stream& drive);
 
 }  // namespace inspector

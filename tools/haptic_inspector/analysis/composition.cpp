@@ -1,21 +1,22 @@
 #include "analysis/composition.h"
 
 #include <errno.h>
-#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 #include <algorithm>
 
+#include "analysis/decimal_number.h"
+#include "analysis/record_words.h"
 #include "analysis/records.h"
+#include "composition_rendering.h"
 
 namespace inspector {
 
 namespace {
 
-// A scale keeps this many decimals at most, so that sample * units stays within 64 bits.
-constexpr uint32_t max_scale_digits = 16;
-constexpr int full_scale = 127;
+// A scale keeps at most the decimals the shared rendering scales by exactly.
+constexpr uint32_t max_scale_digits = haptic_hal::max_scale_digits;
 
 uint64_t power_of_ten(uint32_t digits) {
     uint64_t value = 1;
@@ -36,23 +37,6 @@ std::string quote(const std::string& text) {
         }
     }
     return out + "'";
-}
-
-// The primitive names as a sequence writes them: "light_tick", "no-op".
-std::vector<std::string> primitive_words() {
-    std::vector<std::string> words;
-    for (uint32_t id = 0;; ++id) {
-        std::string name = platform_name(primitive_flag | id);
-        if (name == "unknown") return words;
-        std::replace(name.begin(), name.end(), ' ', '_');
-        words.push_back(name);
-    }
-}
-
-std::string name_list() {
-    std::string list;
-    for (const std::string& word : primitive_words()) list += (list.empty() ? "" : ", ") + word;
-    return list;
 }
 
 bool all_digits(const std::string& text) {
@@ -80,81 +64,65 @@ bool parse_primitive(const std::string& name, const std::string& part, uint32_t*
             *error = "malformed number in " + quote(part);
             return false;
         }
+        // Any number with bit 15 set and no bit above it is a primitive's: a library may know
+        // more primitives than the platform names.
         if (*number < primitive_flag || *number > 0xffff) {
-            char range[64];
-            snprintf(range, sizeof(range), " (0x%x to 0x%x)", primitive_flag,
-                     primitive_flag | static_cast<uint32_t>(primitive_words().size() - 1));
             *error = "not a primitive's number in " + quote(part) +
-                     "; a composition plays primitives" + range;
+                     "; a composition plays primitives, numbers 0x8000 to 0xffff";
             return false;
         }
         return true;
     }
-    const std::vector<std::string> words = primitive_words();
-    for (uint32_t id = 0; id < words.size(); ++id) {
-        std::string alias = words[id];
-        std::replace(alias.begin(), alias.end(), '-', '_');
-        if (name == words[id] || name == alias) {
-            *number = primitive_flag | id;
-            return true;
-        }
+    if (const std::optional<uint32_t> named = primitive_named(name)) {
+        *number = *named;
+        return true;
     }
-    *error = "unknown primitive in " + quote(part) + " (" + name_list() + ")";
+    *error = "unknown primitive in " + quote(part) + unknown_primitive_reason(name);
     return false;
 }
 
-// "0.6", "1", ".25": decimal digits with at most one point, 0 to 1.
+// "0.6", "1", ".25", "1e-3": a decimal from 0 to 1, kept exactly.
 bool parse_scale(const std::string& text, const std::string& part, composition_part* parsed,
                  std::string* error) {
-    const bool negative = !text.empty() && text[0] == '-';
-    std::string body = negative ? text.substr(1) : text;
-    const size_t point = body.find('.');
-    std::string whole = body.substr(0, point);
-    std::string fraction = point == std::string::npos ? "" : body.substr(point + 1);
-    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
-    const bool has_digits = all_digits(whole) || all_digits(fraction);
-    if (!has_digits || (!whole.empty() && !all_digits(whole)) ||
-        (!fraction.empty() && !all_digits(fraction))) {
+    decimal_number scale;
+    if (!parse_decimal_number(text, &scale)) {
         *error = "malformed scale in " + quote(part) + " (a number from 0 to 1, e.g. 0.6)";
         return false;
     }
-    whole.erase(0, std::min(whole.find_first_not_of('0'), whole.size()));
-    const bool zero = whole.empty() && fraction.empty();
-    const bool above_one = !whole.empty() && (whole != "1" || !fraction.empty());
-    if ((negative && !zero) || above_one) {
+    // Below 1 its digits all lie after the point; 1 itself is the digit 1.
+    const bool above_one = !scale.is_zero() &&
+                           static_cast<int64_t>(scale.digits.size()) + scale.exponent > 0 &&
+                           !(scale.digits == "1" && scale.exponent == 0);
+    if ((scale.negative && !scale.is_zero()) || above_one) {
         *error = "scale outside 0..1 in " + quote(part);
         return false;
     }
-    if (fraction.size() > max_scale_digits) {
+    if (scale.decimals() > max_scale_digits) {
         *error = "scale with more than " + std::to_string(max_scale_digits) + " decimals in " +
                  quote(part);
         return false;
     }
-    parsed->scale_digits = static_cast<uint32_t>(fraction.size());
-    parsed->scale_units =
-            whole == "1" ? power_of_ten(parsed->scale_digits)
-                         : (fraction.empty() ? 0 : strtoull(fraction.c_str(), nullptr, 10));
+    parsed->scale_digits = static_cast<uint32_t>(scale.decimals());
+    parsed->scale_units = scale.is_zero() ? 0 : strtoull(scale.digits.c_str(), nullptr, 10);
     return true;
 }
 
 // "50ms": a whole number of milliseconds.
 bool parse_delay(const std::string& part, const composition_limits& limits, uint32_t* delay_ms,
                  std::string* error) {
-    const std::string digits = part.substr(0, part.size() - 2);
-    if (!all_digits(digits)) {
+    decimal_number ms;
+    if (!parse_decimal_number(part.substr(0, part.size() - 2), &ms) ||
+        (ms.negative && !ms.is_zero()) || !ms.is_whole()) {
         *error = "malformed delay " + quote(part) + " (whole milliseconds, e.g. 50ms)";
         return false;
     }
-    const std::string significant =
-            digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
-    const unsigned long long value =
-            significant.size() > 10 ? ULLONG_MAX : strtoull(significant.c_str(), nullptr, 10);
-    if (value > limits.max_delay_ms) {
+    const std::optional<uint64_t> value = ms.whole_at_most(limits.max_delay_ms);
+    if (!value) {
         *error = "delay " + quote(part) + " is above the limit of " +
                  std::to_string(limits.max_delay_ms) + " ms (--max-delay-ms)";
         return false;
     }
-    *delay_ms = static_cast<uint32_t>(value);
+    *delay_ms = static_cast<uint32_t>(*value);
     return true;
 }
 
@@ -261,12 +229,7 @@ std::string sequence_text(const std::vector<composition_part>& parts) {
 }
 
 int8_t scaled_sample(int8_t sample, const composition_part& part) {
-    // Exact: |s| * units / 10^digits, half away from zero; |s| * units < 2^63 by the digit cap.
-    const uint64_t magnitude = static_cast<uint64_t>(abs(static_cast<int>(sample)));
-    const uint64_t one = power_of_ten(part.scale_digits);
-    const uint64_t rounded = (2 * magnitude * part.scale_units + one) / (2 * one);
-    const int value = static_cast<int>(std::min<uint64_t>(rounded, full_scale));
-    return static_cast<int8_t>(sample < 0 ? -value : value);
+    return haptic_hal::scaled_sample(sample, {part.scale_units, part.scale_digits});
 }
 
 bool render_composition(const std::vector<composition_part>& parts,
@@ -304,11 +267,16 @@ bool render_composition(const std::vector<composition_part>& parts,
     }
     if (rate_from == nullptr) return true;
     result->rate_hz = rate_from->rate_hz;
-    uint64_t total = 0;
+    // The samples come from the rendering the vibrator HAL adapter plays (hal_adapter/).
+    std::vector<haptic_hal::rendered_step> steps;
     for (const composition_part& part : parts) {
-        total += (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000 +
-                 records.at(part.number).sample_count;
+        const effect_stream& stream = records.at(part.number);
+        steps.push_back({haptic_hal::delay_samples(part.delay_ms, result->rate_hz),
+                         stream.samples,
+                         stream.sample_count,
+                         {part.scale_units, part.scale_digits}});
     }
+    const uint64_t total = haptic_hal::rendered_length(steps.data(), steps.size());
     if (total > max_composition_seconds * result->rate_hz) {
         char text[160];
         snprintf(text, sizeof(text),
@@ -317,21 +285,17 @@ bool render_composition(const std::vector<composition_part>& parts,
                  static_cast<unsigned long long>(max_composition_seconds));
         return refuse(render_failure::too_long, text);
     }
-    result->samples.reserve(total);
+    size_t at = 0;
     for (size_t i = 0; i < parts.size(); ++i) {
-        const composition_part& part = parts[i];
-        if (part.delay_ms != 0) {
-            const size_t zeros =
-                    (static_cast<uint64_t>(part.delay_ms) * result->rate_hz + 500) / 1000;
-            result->segments.push_back({i, true, result->samples.size(), zeros});
-            result->samples.resize(result->samples.size() + zeros, 0);
+        if (parts[i].delay_ms != 0) {
+            result->segments.push_back({i, true, at, steps[i].delay_samples});
+            at += steps[i].delay_samples;
         }
-        const effect_stream& stream = records.at(part.number);
-        result->segments.push_back({i, false, result->samples.size(), stream.sample_count});
-        for (uint32_t n = 0; n < stream.sample_count; ++n) {
-            result->samples.push_back(scaled_sample(stream.samples[n], part));
-        }
+        result->segments.push_back({i, false, at, steps[i].sample_count});
+        at += steps[i].sample_count;
     }
+    result->samples.resize(total);
+    haptic_hal::render_steps(steps.data(), steps.size(), result->samples.data());
     return true;
 }
 

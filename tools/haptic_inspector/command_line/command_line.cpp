@@ -1,11 +1,10 @@
 #include "command_line/command_line.h"
 
-#include <errno.h>
-#include <stdlib.h>
-
 #include <map>
 
+#include "analysis/near_names.h"
 #include "command_line/command_table.h"
+#include "profile_names.h"
 
 namespace inspector {
 
@@ -55,6 +54,23 @@ std::string misplaced(const option_spec& option, int argc, char** argv, int valu
            std::string(later != nullptr ? later->name : "COMMAND") + " " + option.name + " ...)";
 }
 
+// The names of the commands, for a suggestion.
+std::vector<std::string> command_names() {
+    std::vector<std::string> names;
+    for (const command_spec& command : command_table()) names.push_back(command.name);
+    return names;
+}
+
+// The options that may stand here, for a suggestion.
+std::vector<std::string> option_names(const command_spec* command) {
+    if (command != nullptr) return options_of(*command);
+    std::vector<std::string> names;
+    for (const option_spec& option : option_table()) {
+        if (option.has(before_command)) names.push_back(option.name);
+    }
+    return names;
+}
+
 void store(const option_spec& option, const std::string& value, options* opts) {
     if (option.flag != nullptr) opts->*option.flag = true;
     if (option.text != nullptr) opts->*option.text = value;
@@ -94,8 +110,9 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
                 return false;
             }
             if (option == nullptr || !known_here(command, *option)) {
-                *error = command != nullptr ? "unknown option " + name + " for " + command->name
-                                            : "unknown option " + name;
+                *error = (command != nullptr ? "unknown option " + name + " for " + command->name
+                                             : "unknown option " + name) +
+                         did_you_mean(name, option_names(command));
                 return false;
             }
             if (const auto earlier = typed.find(option->name); earlier != typed.end()) {
@@ -132,7 +149,7 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
         if (command == nullptr) {
             command = find_command(arg);
             if (command == nullptr) {
-                *error = "unknown command '" + arg + "'";
+                *error = unknown_command(arg);
                 return false;
             }
             opts->command = arg;
@@ -148,6 +165,23 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
     }
     if (!opts->library) opts->library = default_library;
     return true;
+}
+
+std::string unknown_command(const std::string& name) {
+    return "unknown command '" + name + "'" + did_you_mean(name, command_names());
+}
+
+std::optional<std::string> near_profile_name(const options& opts) {
+    if (!opts.profile) return std::nullopt;
+    const std::vector<std::string> names(std::begin(haptic::profile_names),
+                                         std::end(haptic::profile_names));
+    for (const std::string& name : names) {
+        if (*opts.profile == name) return std::nullopt;
+    }
+    for (const std::string& name : names) {
+        if (edit_distance(*opts.profile, name) == 1) return name;
+    }
+    return std::nullopt;
 }
 
 bool check_usage(options* opts, std::string* error) {
@@ -205,25 +239,6 @@ bool check_usage(options* opts, std::string* error) {
             return false;
         }
     }
-    return true;
-}
-
-bool parse_number(const std::string& text, uint32_t* number, std::string* error) {
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    const char* allowed = hex ? "0123456789abcdefABCDEF" : "0123456789";
-    // strtoul alone would take signs, blanks and a trailing remainder.
-    if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos) {
-        *error = "not a number: '" + text + "' (give it in decimal, or in hex after 0x)";
-        return false;
-    }
-    errno = 0;
-    const unsigned long long value = strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
-    if (errno == ERANGE || value > UINT32_MAX) {
-        *error = "number out of range: " + text + " (effect numbers have 32 bits)";
-        return false;
-    }
-    *number = static_cast<uint32_t>(value);
     return true;
 }
 

@@ -50,7 +50,13 @@ bool parse_command_line(int argc, char** argv, const std::string& default_librar
 // loaded: operands, required and exclusive options, and the values each option takes.
 bool check_usage(options* opts, std::string* error);
 
-// An effect number: decimal, or hexadecimal after 0x; at most 32 bits.
-bool parse_number(const std::string& text, uint32_t* number, std::string* error);
+// "unknown command 'lst' (did you mean list?)".
+std::string unknown_command(const std::string& name);
+
+// The profile name the library knows that the profile value given is one edit from, if any.
+// Any value is a profile value, and the library serves what it serves for it; but a value one
+// slip from a known name ("crsip", "Crisp") is more often a typo than a wish for the fallback
+// set, so the command notes it on standard error and runs as asked.
+std::optional<std::string> near_profile_name(const options& opts);
 
 }  // namespace inspector

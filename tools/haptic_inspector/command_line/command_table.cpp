@@ -1,21 +1,23 @@
 #include "command_line/command_table.h"
 
-#include <errno.h>
-#include <stdlib.h>
-
 #include <algorithm>
+#include <memory>
 
+#include "analysis/decimal_number.h"
+#include "analysis/record_words.h"
+#include "analysis/served_set.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "set_names.h"
 
 namespace inspector {
 
 namespace {
 
-bool accept_number(const std::string& value, options* opts, std::string* error) {
+bool accept_record(const std::string& value, options* opts, std::string* error) {
     uint32_t number = 0;
-    if (!parse_number(value, &number, error)) return false;
+    if (!parse_record_word(value, &number, error)) return false;
     opts->number = number;
     return true;
 }
@@ -26,16 +28,17 @@ bool accept_image(const std::string& value, options*, std::string* error) {
     return false;
 }
 
-// Seconds, as a plain decimal: more than 0 and at most a day.
+// Seconds, more than 0 and at most a day.
 bool accept_timeout(const std::string& value, options* opts, std::string* error) {
-    char* end = nullptr;
-    const double seconds = strtod(value.c_str(), &end);
-    if (value.find_first_not_of("0123456789.") != std::string::npos || *end != '\0' ||
-        !(seconds > 0) || seconds > 86400) {
-        *error = "not a time limit: '" + value + "' (seconds, more than 0, e.g. 10 or 0.5)";
+    decimal_number seconds;
+    if (!parse_decimal_number(value, &seconds) || seconds.negative || seconds.is_zero() ||
+        seconds.value() > 86400) {
+        *error = "not a time limit: '" + value +
+                 "' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)";
         return false;
     }
-    opts->timeout_seconds = seconds;
+    // A limit too short for a double to hold is no limit at all.
+    opts->timeout_seconds = std::max(seconds.value(), 1e-6);
     return true;
 }
 
@@ -50,17 +53,16 @@ bool accept_actuator(const std::string& value, options* opts, std::string* error
 // A whole number from 0 (or 1) to max, for a limit.
 bool accept_limit(const std::string& value, const char* name, uint32_t least, uint32_t max,
                   uint32_t* limit, std::string* error) {
-    char* end = nullptr;
-    errno = 0;
-    const unsigned long long parsed = strtoull(value.c_str(), &end, 10);
-    if (value.find_first_not_of("0123456789") != std::string::npos || *end != '\0' ||
-        errno == ERANGE || parsed < least || parsed > max) {
+    decimal_number number;
+    std::optional<uint64_t> parsed;
+    if (parse_decimal_number(value, &number)) parsed = number.whole_at_most(max);
+    if (!parsed || *parsed < least) {
         *error = "not a limit for " + std::string(name) + ": '" + value +
                  "' (a whole number from " + std::to_string(least) + " to " + std::to_string(max) +
                  ")";
         return false;
     }
-    *limit = static_cast<uint32_t>(parsed);
+    *limit = static_cast<uint32_t>(*parsed);
     return true;
 }
 
@@ -75,6 +77,28 @@ bool accept_max_primitives(const std::string& value, options* opts, std::string*
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
+// show's scale is its text plot's: refused where there is none, rather than ignored.
+bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
+    if (opts->format && *opts->format == "json") {
+        *error = "--scale is the text plot's scale, and --format json has no plot";
+        return false;
+    }
+    if (opts->no_plot) {
+        *error = "--scale is the plot's scale, and --no-plot leaves the plot out";
+        return false;
+    }
+    return true;
+}
+
+// "all the sets: fallback, ..." and the like, named from the generated list of the sets.
+const char* with_set_names(const char* before, const char* after = "") {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    const std::vector<std::string> names(std::begin(haptic::set_names),
+                                         std::end(haptic::set_names));
+    texts.push_back(std::make_unique<std::string>(before + joined(names) + after));
+    return texts.back()->c_str();
+}
+
 }  // namespace
 
 const std::vector<option_spec>& option_table() {
@@ -87,7 +111,7 @@ const std::vector<option_spec>& option_table() {
              "own (default: 10)",
              every_command, &options::timeout, nullptr, accept_timeout},
             {"--profile", "P", profile_help, empty_allowed, &options::profile},
-            {"--all", nullptr, "all five sets", plain, nullptr, &options::all},
+            {"--all", nullptr, with_set_names("all the sets: "), plain, nullptr, &options::all},
             {"--format", "FORMAT", "the output's format", plain, &options::format},
             {"--out", "FOLDER", "the output folder (made if missing)", plain, &options::out},
             {"--image", "IMAGE", "the image to write: PNG or SVG, by the file's extension", plain,
@@ -139,10 +163,11 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
              nullptr},
             {"show",
              "one record: its facts, a plot, its spectrum and its lobes",
-             {{"NUMBER",
-               "the effect number, decimal or hex after 0x; bit 15 (0x8000) names a primitive",
-               false, accept_number}},
-             "show needs a NUMBER",
+             {{"RECORD",
+               "a primitive's name as compose takes it (click, light_tick), or a number, decimal "
+               "or hex after 0x; bit 15 (0x8000) names a primitive, an effect is given by number",
+               false, accept_record}},
+             "show needs a RECORD, e.g. click or 0x8001",
              {{"--profile"},
               {"--format",
                nullptr,
@@ -152,7 +177,9 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
                nullptr,
                false,
                {{"full", "the plot on the -127..127 scale (the default)"},
-                {"peak", "the plot on the scale of the record's peak"}}},
+                {"peak", "the plot on the scale of the record's peak"}},
+               nullptr,
+               accept_plot_scale},
               {"--actuator"},
               {"--no-plot"},
               {"--no-spectrum"},
@@ -166,7 +193,7 @@ lobes, the runs of samples of one sign, each with its peak, where the peak is
 first reached and how many samples hold it.
 )",
              R"(The dominant frequency and the spectrum come from the samples less their
-mean. Exits with 1 when the library has no record for NUMBER.
+mean. Exits with 1 when the library has no record for RECORD.
 )"},
             {"export",
              "one WAV, CSV or JSON file per record",
@@ -183,7 +210,8 @@ mean. Exits with 1 when the library has no record for NUMBER.
                 {"json", "the record as show --format json gives it"}}},
               {"--out", "the folder to write into (made if missing)", true},
               {"--profile"},
-              {"--all", "all five sets, one after another, each named as asked for"}},
+              {"--all",
+               with_set_names("all the sets, ", ", one after another, each named as asked for")}},
              {{"--profile", "--all"}},
              {},
              run_export,
@@ -192,7 +220,7 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
 )",
              nullptr},
             {"plot",
-             "a gallery image (PNG or SVG) of one set or of all five",
+             "a gallery image (PNG or SVG) of one set or of every set",
              {},
              nullptr,
              {{"--image", nullptr, true},
@@ -213,10 +241,9 @@ SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
              {},
              run_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
-then effects). All panels share one time axis in ms, those of the five sets
-with --all too, so lengths compare. The image's extension chooses PNG or SVG.
-One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
-1240 x 2500.
+then effects). All panels share one time axis in ms, those of every set with
+--all too, so lengths compare. The image's extension chooses PNG or SVG. One
+set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
 )",
              nullptr},
             {"diff",
@@ -224,7 +251,7 @@ One set is 1240 x 500 pixels (points in SVG); --all stacks the five sets into
              {{"LIBRARY_A"}, {"LIBRARY_B"}},
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
-              {"--all", "compare all five sets"},
+              {"--all", with_set_names("compare all the sets: ")},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},

@@ -224,7 +224,7 @@ int run_help(const options& opts) {
     const std::string topic =
             opts.command == "help" && !opts.operands.empty() ? opts.operands[0] : opts.command;
     if (!topic.empty() && find_command(topic) == nullptr) {
-        return fail(exit_usage, "unknown command '" + topic + "'");
+        return fail(exit_usage, unknown_command(topic));
     }
     fputs(help_text(topic).c_str(), stdout);
     return exit_ok;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "analysis/analyse.h"
 #include "analysis/composition.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
@@ -14,6 +15,7 @@
 #include "output/composition_report.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
+#include "output/report_header.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
 #include "output/text_layout.h"
@@ -68,19 +70,21 @@ int run_compose(const options& opts) {
         return fail(why == render_failure::no_record ? exit_no_record : exit_library,
                     error + " in the set " + set.description);
     }
-    std::optional<actuator_prediction> prediction;
+    std::optional<actuator_report> actuator;
     if (opts.actuator_model) {
-        if (!check_actuator_rate(*opts.actuator_model, rendered.rate_hz, &error)) {
+        actuator.emplace();
+        if (!analyse_actuator(*opts.actuator_model, rendered.stream(), &*actuator, &error)) {
             return fail(exit_usage, error);
         }
-        prediction = predict_actuator(*opts.actuator_model, rendered.stream());
     }
+    const actuator_prediction* prediction = actuator ? &actuator->prediction : nullptr;
 
     nlohmann::ordered_json json;
     if (format == "json") {
-        json = {{"library", served.library}, {"set", set_json(set)}};
+        json = {{"library", served.library},
+                {"set", set_heading_json({set.name, set.description})}};
         json.update(composition_json(rendered, parts));
-        if (prediction) json["actuator"] = actuator_json(*opts.actuator_model, prediction->figures);
+        if (actuator) json["actuator"] = actuator_json(*actuator);
     }
     if (opts.out) {
         const std::string path = output_path(opts, set);
@@ -98,7 +102,7 @@ int run_compose(const options& opts) {
                            fact_line("sequence", sequence_text(parts), columns) + "\n" +
                            composition_table(rendered, parts, columns);
         if (prediction) {
-            text += "\n" + actuator_facts(*opts.actuator_model, prediction->figures, columns);
+            text += "\n" + actuator_facts(*actuator, columns);
         }
         if (!opts.no_plot) {
             text += "\n" + (prediction ? plot_drive_and_acceleration(rendered.stream(), *prediction,
@@ -111,14 +115,13 @@ int run_compose(const options& opts) {
         const std::string title = "composition " + sequence_text(parts) + ", set " +
                                   set.file_prefix() +
                                   (prediction ? ", " + actuator_text(*opts.actuator_model) : "");
-        if (!write_composition_image(*opts.image, title, rendered, parts,
-                                     prediction ? &*prediction : nullptr, &error)) {
+        if (!write_composition_image(*opts.image, title, rendered, parts, prediction, &error)) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
         fprintf(opts.out || format != "json" ? stdout : stderr, "wrote %s (%d x %d)\n",
                 opts.image->c_str(), composition_image_width,
-                composition_image_height(prediction.has_value()));
+                composition_image_height(prediction != nullptr));
     }
     return exit_ok;
 }

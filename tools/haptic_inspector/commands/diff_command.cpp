@@ -113,12 +113,13 @@ void print_record(const record_diff& d, int columns) {
 
 // The actuator's figures of a record in A and in B, each line "A -> B" as the others.
 void print_actuator(const actuator& model, const record& a, const record& b) {
-    const std::vector<std::string> from = figure_cells(predict_actuator(model, a.stream()).figures);
-    const std::vector<std::string> to = figure_cells(predict_actuator(model, b.stream()).figures);
-    const char* const labels[] = {
-            "  accel:    ", "  rise ms:  ", "  ring ms:  ", "  residual: ", "  band:     "};
-    for (size_t i = 0; i < from.size(); ++i) {
-        if (from[i] != to[i]) printf("%s%s\n", labels[i], change(from[i], to[i]).c_str());
+    const actuator_figures fa = predict_actuator(model, a.stream()).figures;
+    const actuator_figures fb = predict_actuator(model, b.stream()).figures;
+    for (const actuator_figure& figure : actuator_figure_table) {
+        const std::string from = figure_cell(figure, fa), to = figure_cell(figure, fb);
+        std::string label = std::string(figure.header) + ":";
+        label.resize(10, ' ');
+        if (from != to) printf("  %s%s\n", label.c_str(), change(from, to).c_str());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "analysis/analyse.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
@@ -9,6 +10,7 @@
 #include "loading/served_sets.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
+#include "output/report_header.h"
 #include "output/sample_files.h"
 
 namespace inspector {
@@ -16,13 +18,14 @@ namespace inspector {
 namespace {
 
 // Writes one set's files, each named after prefix; false (with error) when one fails.
-bool export_set(const std::string& library, const options& opts, const served_set& set,
-                const std::optional<std::string>& profile, const std::string& prefix,
-                const std::vector<served_set>& every_set, std::string* error) {
+bool export_set(const library_report& report, size_t index, const options& opts,
+                const std::string& prefix, std::string* error) {
     const std::string& format = *opts.format;
-    const std::vector<const served_set*> others = other_sets(set, every_set);
-    printf("set: %s\n", set.description.c_str());
-    for (const record& rec : set.records) {
+    const set_report& set = report.sets[index];
+    const report_header header = report.header(index);
+    fputs(header_text({header_lines(header)[0]}, 0, header_layout::compact).c_str(), stdout);
+    for (const record_report& r : set.records) {
+        const record& rec = r.rec;
         if (!rec.served) {
             printf("skipped %s (%s): no record\n", format_number(rec.number).c_str(),
                    platform_name(rec.number).c_str());
@@ -36,10 +39,8 @@ bool export_set(const std::string& library, const options& opts, const served_se
         } else if (format == "csv") {
             ok = write_text(path, csv_of(rec.stream()), error);
         } else {
-            nlohmann::ordered_json out = {{"library", library},
-                                          {"profile", profile_json(profile)},
-                                          {"set", set_json(set)}};
-            out.update(record_json(rec, set, others, every_part));
+            nlohmann::ordered_json out = header_json(header);
+            out.update(record_json(r, set.name, every_part));
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;
@@ -58,15 +59,23 @@ int run_export(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    // With --all, each set was asked under its name as the profile.
+    std::vector<std::optional<std::string>> profiles;
     for (const served_set& set : served.shown) {
+        profiles.push_back(opts.all ? std::optional<std::string>(set.asked) : opts.profile);
+    }
+    library_report report;
+    if (!analyse_sets(served.library, served.shown, profiles, served.every_set,
+                      {*opts.format == "json", *opts.format == "json", std::nullopt}, &report,
+                      &error)) {
+        return fail(exit_usage, error);
+    }
+    for (size_t s = 0; s < report.sets.size(); ++s) {
         // With --all, files are named by the set asked for, so that five sets give five names
-        // even when the library serves the same records for several; each was asked under its
-        // name as the profile.
+        // even when the library serves the same records for several.
+        const served_set& set = served.shown[s];
         const std::string prefix = opts.all ? set.asked : set.file_prefix();
-        const std::optional<std::string> profile = opts.all ? set.asked : opts.profile;
-        if (!export_set(served.library, opts, set, profile, prefix, served.every_set, &error)) {
-            return fail(exit_output, error);
-        }
+        if (!export_set(report, s, opts, prefix, &error)) return fail(exit_output, error);
     }
     return exit_ok;
 }

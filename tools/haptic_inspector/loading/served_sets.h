@@ -12,7 +12,7 @@
 
 namespace inspector {
 
-// The five waveform sets, in the order they are shown.
+// The waveform sets, in the order they are shown (set_names.h, generated).
 extern const std::vector<std::string> set_names;
 
 struct serve_request {

@@ -70,14 +70,20 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
 std::string plot_drive_and_acceleration(const effect_stream& drive,
                                         const actuator_prediction& prediction, int columns,
                                         bool own_peak) {
-    const size_t span = std::max<size_t>(plotted_span(prediction), drive.sample_count);
+    const size_t span = std::max<size_t>(prediction.span, drive.sample_count);
     std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
     padded.resize(span, 0);
     const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
                                 padded.data()};
+    // A decimated trace holds two values (lowest, highest) for each stride samples: the same
+    // times, counted in its values.
+    const size_t per = prediction.stride;
+    const size_t values = per == 1 ? span : (span + per - 1) / per * 2;
+    std::optional<size_t> ring_end = prediction.ring_end;
+    if (ring_end && per > 1) *ring_end = *ring_end / per * 2;
     return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
-           plot_acceleration_in_text(prediction.acceleration, prediction.figures.peak,
-                                     prediction.ring_end, span, drive.rate_hz, columns);
+           plot_acceleration_in_text(prediction.acceleration, prediction.figures.peak, ring_end,
+                                     values, drive.rate_hz * (per == 1 ? 1.0 : 2.0 / per), columns);
 }
 
 }  // namespace inspector

@@ -11,74 +11,85 @@ namespace inspector {
 namespace {
 
 std::string format(const char* pattern, double value) {
-    char text[48];
+    char text[64];
     snprintf(text, sizeof(text), pattern, value);
     return text;
 }
 
-std::string or_dash(const std::optional<double>& value, const char* pattern) {
-    return value ? format(pattern, *value) : "-";
-}
-
-nlohmann::ordered_json or_null(const std::optional<double>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+std::string fixed(double value, int decimals) {
+    char text[64];
+    snprintf(text, sizeof(text), "%.*f", decimals, value);
+    return text;
 }
 
 }  // namespace
 
-const std::vector<std::string> actuator_headers = {"accel", "rise ms", "ring ms", "residual",
-                                                   "band"};
+const std::vector<actuator_figure> actuator_figure_table = {
+        {"accel", "accel peak", "peak", "", "%.3f", 1,
+         [](const actuator_figures& f) { return std::optional<double>(f.peak); },
+         "(1 = a full-scale sine at f0, settled)"},
+        {"rise ms", "rise", "rise_ms", " ms", "%.2f", 1,
+         [](const actuator_figures& f) { return f.rise_ms; }, "to 90% of the peak"},
+        {"ring ms", "ring-down", "ring_down_ms", " ms", "%.2f", 1,
+         [](const actuator_figures& f) { return f.ring_down_ms; }, "to stay below 10%"},
+        {"residual", "residual", "residual_fraction", "%", "%.1f", 100,
+         [](const actuator_figures& f) { return f.residual_fraction; },
+         "of the energy after the drive"},
+        {"band", "band energy", "band_energy_fraction", "%", "%.1f", 100,
+         [](const actuator_figures& f) { return f.band_energy_fraction; }, "of the drive's within"},
+};
+
+std::string figure_cell(const actuator_figure& figure, const actuator_figures& figures) {
+    const std::optional<double> value = figure.value(figures);
+    if (!value) return "-";
+    const std::string unit = figure.unit;
+    return format(figure.format, *value * figure.scale) + (unit == "%" ? unit : "");
+}
 
 std::string actuator_text(const actuator& model) {
-    return format("f0 %g Hz", model.f0_hz) + format(", Q %g", model.q);
+    return "f0 " + exact_text(model.f0_hz) + " Hz, Q " + exact_text(model.q);
 }
 
-std::string band_text(const actuator& model) {
-    const double low = std::max(0.0, model.f0_hz * (1 - 1 / (2 * model.q)));
-    const double high = model.f0_hz * (1 + 1 / (2 * model.q));
-    return format("%.0f", low) + format("-%.0f Hz", high);
+std::string band_text(const actuator_band& band) {
+    // The fewest decimals that tell the two ends apart, as many as a double holds at most.
+    int decimals = 0;
+    while (decimals < 17 && band.low_hz != band.high_hz &&
+           fixed(band.low_hz, decimals) == fixed(band.high_hz, decimals)) {
+        ++decimals;
+    }
+    return fixed(band.low_hz, decimals) + "-" + fixed(band.high_hz, decimals) + " Hz";
 }
 
-std::vector<std::string> figure_cells(const actuator_figures& figures) {
-    return {format("%.3f", figures.peak), or_dash(figures.rise_ms, "%.2f"),
-            or_dash(figures.ring_down_ms, "%.2f"),
-            figures.residual_fraction ? format("%.1f%%", *figures.residual_fraction * 100) : "-",
-            figures.band_energy_fraction ? format("%.1f%%", *figures.band_energy_fraction * 100)
-                                         : "-"};
-}
-
-std::string actuator_facts(const actuator& model, const actuator_figures& figures, int columns) {
-    const std::vector<std::string> cells = figure_cells(figures);
-    const std::string cap = format("%g s", tail_cap_seconds);
-    std::string text = fact_line("actuator", actuator_text(model) + ", predicted", columns);
-    text += fact_line("accel peak", cells[0] + " (1 = a full-scale sine at f0, settled)", columns);
-    text += fact_line("rise", figures.rise_ms ? cells[1] + " ms to 90% of the peak" : "-", columns);
-    text += fact_line("ring-down",
-                      figures.ring_down_ms ? cells[2] + " ms to stay below 10%"
-                      : figures.peak > 0   ? "over the " + cap + " followed"
-                                           : "-",
-                      columns);
-    text += fact_line("residual",
-                      figures.residual_fraction ? cells[3] + " of the energy after the drive"
-                      : figures.peak > 0        ? "- (the ring outlasts the " + cap + " followed)"
-                                                : "-",
-                      columns);
-    text += fact_line("band energy",
-                      figures.band_energy_fraction
-                              ? cells[4] + " of the drive's within " + band_text(model)
-                              : "-",
-                      columns);
+std::string actuator_facts(const actuator_report& report, int columns) {
+    const actuator_figures& figures = report.figures();
+    const std::string cap =
+            exact_text(std::max(tail_cap_seconds, tail_cap_cycles / report.model.f0_hz)) + " s";
+    std::string text = fact_line("actuator", actuator_text(report.model) + ", predicted", columns);
+    for (const actuator_figure& figure : actuator_figure_table) {
+        const std::optional<double> value = figure.value(figures);
+        const std::string key = figure.json_key;
+        std::string said = "-";
+        if (value) {
+            said = format(figure.format, *value * figure.scale) + figure.unit + " " +
+                   figure.meaning;
+            if (key == "band_energy_fraction") said += " " + band_text(report.band);
+        } else if (figures.peak > 0 && key == "ring_down_ms") {
+            said = "over the " + cap + " followed";
+        } else if (figures.peak > 0 && key == "residual_fraction") {
+            said = "- (the ring outlasts the " + cap + " followed)";
+        }
+        text += fact_line(figure.label, said, columns);
+    }
     return text;
 }
 
-nlohmann::ordered_json actuator_json(const actuator& model, const actuator_figures& figures) {
-    return {{"f0_hz", model.f0_hz},
-            {"q", model.q},
-            {"peak", figures.peak},
-            {"rise_ms", or_null(figures.rise_ms)},
-            {"ring_down_ms", or_null(figures.ring_down_ms)},
-            {"residual_fraction", or_null(figures.residual_fraction)},
-            {"band_energy_fraction", or_null(figures.band_energy_fraction)}};
+nlohmann::ordered_json actuator_json(const actuator_report& report) {
+    nlohmann::ordered_json out = {{"f0_hz", report.model.f0_hz}, {"q", report.model.q}};
+    for (const actuator_figure& figure : actuator_figure_table) {
+        const std::optional<double> value = figure.value(report.figures());
+        out[figure.json_key] = value ? nlohmann::ordered_json(*value) : nullptr;
+    }
+    return out;
 }
 
 }  // namespace inspector

@@ -1,31 +1,47 @@
-// The actuator model's figures as the inspector writes them: facts, table cells, JSON.
+// The actuator model's figures as the inspector writes them. One table names each figure
+// once: its column header, its label, its JSON key, its unit and its format; the tables,
+// the facts, the JSON and diff's lines all read it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/actuator_model.h"
+#include "analysis/report.h"
 
 namespace inspector {
 
-// "f0 150 Hz, Q 11"
+struct actuator_figure {
+    const char* header;    // list's column, diff's line: "rise ms"
+    const char* label;     // show's and compose's fact: "rise"
+    const char* json_key;  // "rise_ms"
+    const char* unit;      // written after the number in a fact: " ms", "%", ""
+    const char* format;    // printf format of the number: "%.2f"
+    double scale;          // 100 for a share written in percent
+    std::optional<double> (*value)(const actuator_figures&);
+    const char* meaning;  // what the fact says after the value
+};
+
+// peak, rise, ring-down, residual share, band energy share.
+extern const std::vector<actuator_figure> actuator_figure_table;
+
+// The figure as a table cell, with the percent sign of a share: "0.624", "3.13", "35.2%";
+// "-" for a figure there is none of.
+std::string figure_cell(const actuator_figure& figure, const actuator_figures& figures);
+
+// "f0 150 Hz, Q 11": the values as given, to the last digit.
 std::string actuator_text(const actuator& model);
 
-// The band the band energy is counted in, "143-157 Hz".
-std::string band_text(const actuator& model);
-
-// Each figure as a table cell, in the order of actuator_headers: "0.624", "3.13", "41.21",
-// "35.2%", "12.0%"; "-" for a figure there is none of.
-extern const std::vector<std::string> actuator_headers;
-std::vector<std::string> figure_cells(const actuator_figures& figures);
+// The band the band energy is counted in, "143-157 Hz", with the digits that tell its ends
+// apart ("0.95-1.05 Hz").
+std::string band_text(const actuator_band& band);
 
 // The figures as fact lines, under a first line that names the model.
-std::string actuator_facts(const actuator& model, const actuator_figures& figures, int columns);
+std::string actuator_facts(const actuator_report& report, int columns);
 
-// {"f0_hz", "q", "peak", "rise_ms", "ring_down_ms", "residual_fraction",
-//  "band_energy_fraction"}, null for a figure there is none of.
-nlohmann::ordered_json actuator_json(const actuator& model, const actuator_figures& figures);
+// {"f0_hz", "q", then each figure's key}, null for a figure there is none of.
+nlohmann::ordered_json actuator_json(const actuator_report& report);
 
 }  // namespace inspector

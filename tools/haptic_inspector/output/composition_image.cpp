@@ -63,7 +63,7 @@ void draw(cairo_t* cr, const std::string& title, const composition& rendered,
     cairo_show_text(cr, title.c_str());
 
     double span = rendered.samples.size();
-    if (prediction != nullptr) span = std::max<double>(span, plotted_span(*prediction));
+    if (prediction != nullptr) span = std::max<double>(span, prediction->span);
     span = std::max(span, 1.0);
     const double span_ms = span * 1000 / rendered.rate_hz;
     const double width = composition_image_width - 2 * margin;
@@ -88,8 +88,12 @@ void draw(cairo_t* cr, const std::string& title, const composition& rendered,
     if (prediction == nullptr) return;
     const trace_box below{margin, drive.y + drive.height + axis_band + gap, width,
                           acceleration_height};
-    draw_acceleration(cr, below, prediction->acceleration, prediction->figures.peak, span,
-                      prediction->ring_end);
+    // A long drive's prediction is an envelope of two values for each stride samples.
+    const size_t per = prediction->stride;
+    std::optional<size_t> ring_end = prediction->ring_end;
+    if (ring_end && per > 1) *ring_end = *ring_end / per * 2;
+    draw_acceleration(cr, below, prediction->acceleration, prediction->figures.peak,
+                      per == 1 ? span : span * 2 / per, ring_end);
     draw_time_axis(cr, below, span_ms);
 }
 

@@ -192,8 +192,7 @@ void draw_gallery(cairo_t* cr, const std::vector<gallery_set>& sets, bool own_pe
             if (!rec.served) continue;
             scale.ms = std::max(scale.ms, duration_ms(rec.stream()));
             if (i < set.predictions.size()) {
-                scale.ms =
-                        std::max(scale.ms, plotted_span(set.predictions[i]) * 1000.0 / rec.rate_hz);
+                scale.ms = std::max(scale.ms, set.predictions[i].span * 1000.0 / rec.rate_hz);
             }
         }
     }

@@ -1,18 +1,17 @@
 #include "output/json_output.h"
 
-#include "analysis/samples.h"
-#include "analysis/sharing.h"
-#include "analysis/spectrum.h"
+#include "analysis/records.h"
+#include "output/actuator_report.h"
 
 namespace inspector {
 
 namespace {
 
 nlohmann::ordered_json references_json(const std::vector<reference>& references,
-                                       const served_set& current) {
+                                       const std::string& set_name) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const reference& ref : references) {
-        const std::string& set = ref.set.empty() ? current.name : ref.set;
+        const std::string& set = ref.set.empty() ? set_name : ref.set;
         list.push_back({{"set", set.empty() ? nlohmann::ordered_json(nullptr)
                                             : nlohmann::ordered_json(set)},
                         {"number", ref.number}});
@@ -22,19 +21,18 @@ nlohmann::ordered_json references_json(const std::vector<reference>& references,
 
 }  // namespace
 
-nlohmann::ordered_json profile_json(const std::optional<std::string>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+nlohmann::ordered_json figures_json(const sample_figures& f) {
+    return {{"sample_count", f.sample_count},
+            {"rate_hz", f.rate_hz},
+            {"duration_ms", f.duration_ms},
+            {"peak", f.peak},
+            {"rms", f.rms},
+            {"dominant_hz", f.dominant_hz ? nlohmann::ordered_json(*f.dominant_hz) : nullptr}};
 }
 
-nlohmann::ordered_json set_json(const served_set& set) {
-    return {{"name",
-             set.name.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(set.name)},
-            {"description", set.description}};
-}
-
-nlohmann::ordered_json record_json(const record& rec, const served_set& current,
-                                   const std::vector<const served_set*>& others,
+nlohmann::ordered_json record_json(const record_report& report, const std::string& set_name,
                                    const record_parts& parts) {
+    const record& rec = report.rec;
     nlohmann::ordered_json out = {
             {"number", rec.number},
             {"number_text", format_number(rec.number)},
@@ -44,24 +42,14 @@ nlohmann::ordered_json record_json(const record& rec, const served_set& current,
             {"served", rec.served},
     };
     if (!rec.served) return out;
-    const effect_stream stream = rec.stream();
-    const spectrum freq = spectrum_of(stream);
-    const sharing shares = sharing_of(rec, current, others);
-    out["record_id"] = stream.id;
-    out["sample_count"] = stream.sample_count;
-    out["rate_hz"] = stream.rate_hz;
-    out["duration_ms"] = duration_ms(stream);
-    out["peak"] = peak_magnitude(stream);
-    out["rms"] = rms(stream);
-    out["dominant_hz"] = freq.dominant_hz ? nlohmann::ordered_json(*freq.dominant_hz) : nullptr;
-    out["same_array_as"] = references_json(shares.same_array, current);
-    out["same_samples_as"] = references_json(shares.same_samples, current);
-    if (parts.samples) {
-        out["samples"] = std::vector<int>(stream.samples, stream.samples + stream.sample_count);
-    }
+    out["record_id"] = rec.record_id;
+    out.update(figures_json(report.figures));
+    out["same_array_as"] = references_json(report.shares.same_array, set_name);
+    out["same_samples_as"] = references_json(report.shares.same_samples, set_name);
+    if (parts.samples) out["samples"] = std::vector<int>(rec.samples.begin(), rec.samples.end());
     if (parts.lobes) {
         nlohmann::ordered_json lobes = nlohmann::ordered_json::array();
-        for (const lobe& l : lobes_of(stream)) {
+        for (const lobe& l : report.lobes) {
             lobes.push_back({{"sign", l.sign},
                              {"first", l.first},
                              {"last", l.last},
@@ -73,11 +61,12 @@ nlohmann::ordered_json record_json(const record& rec, const served_set& current,
     }
     if (parts.spectrum) {
         nlohmann::ordered_json bands = nlohmann::ordered_json::array();
-        for (const band& b : freq.bands) {
+        for (const band& b : report.bands) {
             bands.push_back({{"from_hz", b.from_hz}, {"to_hz", b.to_hz}, {"level_db", b.level_db}});
         }
         out["spectrum"] = bands;
     }
+    if (report.actuator) out["actuator"] = actuator_json(*report.actuator);
     return out;
 }
 

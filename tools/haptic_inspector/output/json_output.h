@@ -1,22 +1,14 @@
-// The inspector's JSON documents, built with nlohmann::ordered_json; docs/inspector.md has
-// their schema.
+// The inspector's JSON documents, built with nlohmann::ordered_json from the report; the
+// header's fields come from output/report_header.h. docs/inspector.md has their schema.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "loading/served_sets.h"
+#include "analysis/report.h"
 
 namespace inspector {
-
-// {"name": "crisp" or null, "description": "crisp (profile \"crisp\")"}
-nlohmann::ordered_json set_json(const served_set& set);
-
-// The profile value the records were asked under: a string, or null when it was left unset.
-nlohmann::ordered_json profile_json(const std::optional<std::string>& value);
 
 // What a record's object holds beyond list's fields.
 struct record_parts {
@@ -27,11 +19,15 @@ struct record_parts {
 constexpr record_parts list_parts = {};
 constexpr record_parts every_part = {true, true, true};
 
-// One record of current, as list gives it, with the parts asked for, as show and export give
-// them. A number without a record gets list's six fields, "served": false among them.
-nlohmann::ordered_json record_json(const record& rec, const served_set& current,
-                                   const std::vector<const served_set*>& others,
+// One record of the set named set_name, as list gives it, with the parts asked for, as show
+// and export give them. A number without a record gets list's six fields, "served": false
+// among them. With a prediction, "actuator" too.
+nlohmann::ordered_json record_json(const record_report& report, const std::string& set_name,
                                    const record_parts& parts);
+
+// The figures every document gives a run of samples: "sample_count", "rate_hz",
+// "duration_ms", "peak", "rms", "dominant_hz".
+nlohmann::ordered_json figures_json(const sample_figures& figures);
 
 // The text to write: indented, but a "samples" array of the top level on one line, and
 // ending in a newline.
