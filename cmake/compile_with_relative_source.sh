@@ -1,13 +1,13 @@
 #!/bin/sh
-# compile_with_relative_source.sh SOURCE_DIR RELATIVE_SOURCE_DIR COMMAND...: runs COMMAND (a
-# compile, as CMake's compiler launcher) with the source after -c named through
-# RELATIVE_SOURCE_DIR, the source tree as seen from the build tree, in place of SOURCE_DIR.
+# compile_with_relative_source.sh SOURCE_DIR COMMAND...: runs COMMAND (a compile, as CMake's
+# compiler launcher) with the source after -c, when it lies in SOURCE_DIR, named by its path
+# from the current folder (where the build runs the compile) in place of its absolute path.
 # clang names a module by its source as given, and ThinLTO hashes that name into the names of
 # the symbols it promotes: with an absolute path, the library's symbol table, and so its
 # build-id, would depend on the folder. The prefix maps do not reach that name.
 source_dir=$1
-relative_source_dir=$2
-shift 2
+shift
+relative_source_dir=$(realpath --relative-to=. "$source_dir") || exit
 after_c=
 for arg; do
     shift

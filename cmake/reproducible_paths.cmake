@@ -17,17 +17,13 @@ endforeach()
 
 # With ThinLTO, clang also hashes the source's name as given into the names of the symbols it
 # promotes across modules, and no prefix map reaches that name: compile each source by its path
-# from the build tree (../../src/... in the presets' build/<preset>), which is the same in every
-# clone. A launcher the user set runs after this one.
+# from the folder of the compile (../../src/... from the presets' build/<preset>, where Ninja
+# runs every compile), which is the same in every clone. A launcher the user set runs after
+# this one.
 if(PLATFORM_CLANG_TOOLCHAIN)
-  file(RELATIVE_PATH relative_source_dir ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-  if(relative_source_dir STREQUAL "")
-    set(relative_source_dir .)
-  endif()
   foreach(lang C CXX)
     set(CMAKE_${lang}_COMPILER_LAUNCHER
-        sh ${CMAKE_CURRENT_LIST_DIR}/compile_with_relative_source.sh
-        ${CMAKE_SOURCE_DIR} ${relative_source_dir} ${CMAKE_${lang}_COMPILER_LAUNCHER})
+        sh ${CMAKE_CURRENT_LIST_DIR}/compile_with_relative_source.sh ${CMAKE_SOURCE_DIR}
+        ${CMAKE_${lang}_COMPILER_LAUNCHER})
   endforeach()
-  unset(relative_source_dir)
 endif()
