@@ -137,21 +137,23 @@ def tearDownModule():
 # its bottom label), and its audio elements.
 READ_CARDS = """
 return Array.from(document.querySelectorAll('article.card')).map(card => {
-  const traces = {};
+  const traces = {}, shaded = [];
   card.querySelectorAll('svg.trace').forEach(svg => {
     const labels = svg.parentElement.querySelectorAll('.yaxis span');
     const top = parseFloat(labels[0].textContent.replace('\\u2212', '-'));
     const bottom = parseFloat(labels[2].textContent.replace('\\u2212', '-'));
-    const height = svg.viewBox.baseVal.height;
+    // x as samples from the box's left edge: the box's width is the card's span.
+    const box = svg.viewBox.baseVal, span = +card.querySelector('.plot').dataset.span;
+    const at = x => (x - box.x) / box.width * span;
     svg.querySelectorAll('polyline').forEach(line => {
       traces[line.dataset.label] = line.getAttribute('points').trim().split(' ').map(p => {
         const [x, y] = p.split(',').map(Number);
-        return [x, top + (bottom - top) * y / height];
+        return [at(x), top + (bottom - top) * y / box.height];
       });
     });
+    svg.querySelectorAll('rect.shade').forEach(r => shaded.push(
+        [at(r.x.baseVal.value), r.width.baseVal.value / box.width * span]));
   });
-  const shaded = Array.from(card.querySelectorAll('rect.shade')).map(r =>
-      [r.x.baseVal.value, r.width.baseVal.value]);
   const figures = {};
   card.querySelectorAll('dd[data-key]').forEach(dd => figures[dd.dataset.key] = dd.textContent);
   const rows = {};
@@ -325,7 +327,7 @@ class LibraryPage(PageChecks):
         cards = {c["id"]: c for c in self.cards}
         for number in (0x8001, 0x8002, 0x8007, 1, 5):
             points = cards[f"velkdef-{number_text(number)}"]["traces"]["samples"]
-            self.assertEqual([x for x, _ in points],
+            self.assertEqual([round(x, 6) for x, _ in points],
                              [i + 0.5 for i in range(len(points))], f"{number:#x}: x")
             self.assertEqual([round(v, 6) for _, v in points], here[number][0],
                              f"{number_text(number)}: samples")

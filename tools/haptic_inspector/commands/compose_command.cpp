@@ -17,7 +17,9 @@
 #include "output/json_output.h"
 #include "output/page_cards.h"
 #include "output/page_file.h"
+#include "output/report_header.h"
 #include "output/output_folder.h"
+#include "output/prediction_trace.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
 
@@ -63,6 +65,7 @@ int run_compose(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     const served_set& set = served.shown[0];
     std::map<uint32_t, effect_stream> records;
     for (const record& rec : served.asked) {
@@ -119,8 +122,10 @@ int run_compose(const options& opts) {
         const std::string title = "composition " + sequence_text(report.parts) + ", set " +
                                   set.file_prefix() +
                                   (prediction ? ", " + actuator_text(report.actuator->model) : "");
-        if (!write_composition_image(*opts.image, title, report.rendered, report.parts, prediction,
-                                     &error)) {
+        std::optional<acceleration_trace> acceleration;
+        if (prediction) acceleration = trace_of(*prediction);
+        if (!write_composition_image(*opts.image, title, report.rendered, report.parts,
+                                     acceleration ? &*acceleration : nullptr, &error)) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.

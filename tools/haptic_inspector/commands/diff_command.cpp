@@ -19,6 +19,7 @@
 #include "output/json_output.h"
 #include "output/page_diff.h"
 #include "output/page_file.h"
+#include "output/report_header.h"
 #include "output/terminal_plot.h"
 
 namespace inspector {
@@ -56,6 +57,7 @@ bool load_side(const std::string& path, operand_kind kind, const options& opts, 
         library_sets served;
         if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
             return false;
+        fputs(library_output_note(served.library_output).c_str(), stderr);
         side->sets = served.shown;
     }
     if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();
@@ -135,8 +137,8 @@ int run_diff(const options& opts) {
     if (opts.image) {
         std::vector<record_diff> changes;
         for (const record_change& c : report.changes) changes.push_back(c.diff);
-        const actuator* drawn_model = opts.actuator_model ? &*opts.actuator_model : nullptr;
-        if (!write_diff_plot(*opts.image, sides[0], sides[1], changes, &error, drawn_model)) {
+        if (!write_diff_plot(*opts.image, sides[0], sides[1], changes, &error,
+                             opts.actuator_model.has_value())) {
             return fail(exit_output, error);
         }
     }

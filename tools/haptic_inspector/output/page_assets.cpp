@@ -124,8 +124,8 @@ const char page_script[] = R"(
     });
     card.querySelector(".readout").textContent = parts.join(" \u00b7 ");
     card.querySelectorAll(".cursor").forEach(function (c) {
-      c.setAttribute("x1", i + 0.5);
-      c.setAttribute("x2", i + 0.5);
+      c.setAttribute("x1", i);
+      c.setAttribute("x2", i);
       c.style.display = "inline";
     });
   }

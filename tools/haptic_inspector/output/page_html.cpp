@@ -6,6 +6,7 @@
 #include "command_line/printable.h"
 #include "output/page_assets.h"
 #include "output/page_model.h"
+#include "output/trace_scale.h"
 
 namespace inspector {
 
@@ -59,10 +60,19 @@ std::string ticks(const char* css, double span_ms, double axis_ms) {
     return out + "<span class=\"unit\">ms</span></div>";
 }
 
-// One polyline per trace, in the viewBox's units: x = i + 0.5, the middle of sample i, in a box
-// span samples wide (the rule of every image the inspector draws); y = full - v.
+// x in the viewBox's units: the box is span samples wide and starts half a sample left of 0,
+// so that the middle of sample i, where sample_x_fraction puts it as in every image the
+// inspector draws, is x = i, and a page of every set stays small.
+std::string x_at(double fraction, double span) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.6g", fraction * span - 0.5);
+    return text;
+}
+
+// One polyline per trace; y = full - v, so the top edge is +full and the bottom one -full.
 std::string panel_svg(const page_card& card, const page_panel& panel) {
     const double span = static_cast<double>(std::max<size_t>(card.span, 1));
+    const std::string height = number(2 * panel.full, 6);
     std::string out = "<div class=\"panel\"><div class=\"yaxis\" aria-hidden=\"true\"><span>" +
                       html_text(panel.top) + "</span><span>0</span><span>" +
                       html_text(panel.bottom) + "</span></div>";
@@ -70,39 +80,39 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     for (const page_trace& trace : panel.traces) {
         described += (described.empty() ? "" : ", ") + trace.label;
     }
-    out += "<svg class=\"trace\" viewBox=\"0 0 " + number(span, 0) + " " +
-           number(2 * panel.full, 6) + "\" preserveAspectRatio=\"none\" tabindex=\"0\"" +
-           attr("role", "img") +
+    out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
+           "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
            attr("aria-label", panel.axis_label + " of " + described +
                                       " over time; arrow keys move the readout") +
            attr("data-full", number(panel.full, 6)) + ">";
     for (const auto& [first, last] : panel.shaded) {
-        out += "<rect class=\"shade\" x=\"" + std::to_string(first) + "\" y=\"0\" width=\"" +
-               std::to_string(last - first + 1) + "\" height=\"" + number(2 * panel.full, 6) +
-               "\"/>";
+        const double from = sample_edge_fraction(first, span) * span;
+        const double to = sample_edge_fraction(last + 1, span) * span;
+        out += "<rect class=\"shade\" x=\"" + x_at(from / span, span) + "\" y=\"0\" width=\"" +
+               number(to - from, 0) + "\" height=\"" + height + "\"/>";
     }
-    out += "<line class=\"zero\" x1=\"0\" x2=\"" + number(span, 0) + "\" y1=\"" +
-           number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
+    out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) +
+           "\" y1=\"" + number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
     for (const size_t mark : panel.marks) {
-        out += "<line class=\"mark\" x1=\"" + std::to_string(mark) + "\" x2=\"" +
-               std::to_string(mark) + "\" y1=\"0\" y2=\"" + number(2 * panel.full, 6) + "\"/>";
+        const std::string x = x_at(sample_edge_fraction(mark, span), span);
+        out += "<line class=\"mark\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"0\" y2=\"" + height +
+               "\"/>";
     }
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
                (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
                (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") +
                " points=\"";
+        // An envelope's value k stands for sample k / per_sample, per_sample = 2 / stride.
+        const double per_sample = trace.stride > 1 ? 2.0 / trace.stride : 1;
         for (size_t i = 0; i < trace.values.size(); ++i) {
             if (i != 0) out += ' ';
-            // An envelope's low and high of a stride stand at its middle.
-            const std::string x = trace.stride > 1
-                                          ? number((i / 2 + 0.5) * trace.stride, 1)
-                                          : std::to_string(i) + ".5";
-            out += x + "," + number(panel.full - trace.values[i], trace.digits);
+            out += x_at(sample_x_fraction(i / per_sample, span), span) + "," +
+                   number(panel.full - trace.values[i], trace.digits);
         }
         out += "\"/>";
     }
-    out += "<line class=\"cursor\" x1=\"0\" x2=\"0\" y1=\"0\" y2=\"" + number(2 * panel.full, 6) +
+    out += "<line class=\"cursor\" x1=\"0\" x2=\"0\" y1=\"0\" y2=\"" + height +
            "\"/></svg></div>";
     return out;
 }
