@@ -120,8 +120,11 @@ void print_text(const check_report& report) {
         }
     }
 
-    printf("\nprimitive durations in ms (a HAL reports the longest: the platform asks once\n"
-           "and caches it):\n");
+    printf("\n");
+    print_wrapped("", 0,
+                  "primitive durations in ms (a HAL reports the longest: the platform asks once "
+                  "and caches it):",
+                  columns);
     std::vector<table_column> layout = {{"number", false, false}, {"name", false, false}};
     for (const std::string& name : set_names) layout.push_back({name, true, false});
     layout.push_back({"longest", true, false});
@@ -140,7 +143,8 @@ void print_text(const check_report& report) {
     }
 
     if (!report.lengths.empty()) {
-        printf("\nlengths that change with the profile, in samples:\n");
+        printf("\n");
+        print_wrapped("", 0, "lengths that change with the profile, in samples:", columns);
         for (const length_note& l : report.lengths) {
             print_wrapped("  ", 4,
                           number_text(l.number) + ": " + std::to_string(l.fewest) + " to " +
@@ -149,7 +153,10 @@ void print_text(const check_report& report) {
         }
     }
     if (!report.edges.empty()) {
-        printf("\nrecords that do not end at zero (last sample, mean, samples at full scale):\n");
+        printf("\n");
+        print_wrapped("", 0,
+                      "records that do not end at zero (last sample, mean, samples at full scale):",
+                      columns);
         for (const edge_note& e : report.edges)
             print_wrapped("  ", 4, edge_text(report, e), columns);
     }
