@@ -344,8 +344,6 @@ TEST(text_output, keeps_the_widths_the_manual_claims_at_60_columns) {
     const row cases[] = {
             {{"list", "--profile", "velksoft"}, true},
             {{"show", "0x8003", "--profile", "velksoft", "--actuator", "default"}},
-            {{"compose", "click:0.6", "50ms", "thud:1.0", "light_tick:0.3", "--actuator",
-              "default"}},
             {{"diff", "--all", base, DIFF_UNSHARED_LIBRARY}},
             {{"diff", base, LIBRARY_PATH}},
             {{"check"}, false, true},

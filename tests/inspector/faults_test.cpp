@@ -3,6 +3,8 @@
 // asked; status 3; nothing on stdout. None may crash the inspector, hang it or pass for success.
 // The faults only check can see (writable records, unstable pointers, a missing primitive, a
 // wrong id, an empty record) are check's tests.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "inspector_faults.h"
@@ -187,20 +189,22 @@ TEST(faults, a_crash_under_another_profile_leaves_the_set_unknown) {
                             "(no-op) under profile \"gentle\""});
 }
 
-// A record long enough that the memory for its transform cannot be had: show says so where the
-// dominant frequency would be, rather than failing on FFTW's null buffer.
+// A record of 2^24 samples, the most the loader copies, long enough that the memory for its
+// transform cannot be had: show says so where the dominant frequency would be, rather than
+// failing on FFTW's null buffer.
 TEST(faults, a_transform_without_memory_is_left_out) {
     if (inspector_instrumented()) GTEST_SKIP() << "instrumented runs reserve address space";
-    // 2^23 samples need a transform of 2^25 points, 256 MiB for the input alone.
+    // 2^24 samples need a transform of 2^26 points, 512 MiB for the input alone.
     const run_result run = run_inspector(
             {"show", "0x8003", "--no-plot", "--no-lobes", "--library", fixture("long_record")},
-            std::nullopt, size_t{200} << 20);
+            std::nullopt, size_t{400} << 20);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> lines = lines_of(run.out);
     ASSERT_GE(lines.size(), 3u) << run.out;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "samples:      16777216"), lines.end());
     // The facts end with the dominant frequency's and the two sharing lines: no spectrum after.
     EXPECT_EQ(lines[lines.size() - 3],
-              "dominant:     - (no memory for a transform of 33554432 points)")
+              "dominant:     - (no memory for a transform of 67108864 points)")
             << run.out;
 }
 

@@ -72,7 +72,9 @@ FAULTS = {
     # Faults Soong accepts, found in its graph.
     "the library off the vendor partition": (
         replace("Android.bp", "    vendor: true,\n", ""),
-        {"library variant": ["Soong made: android_arm64_armv8-a_shared (cc_library_shared)"]}),
+        {"library variant": ["Soong made: android_arm64_armv8-a_shared (cc_library_shared)"],
+         # The vendor HAL adapter then links a library the vendor partition has not.
+         "error rules": ["module libzelvibratoreffect_hal_adapter missing dependencies: " + LIB]}),
     "a source missing from Android.bp": (
         replace("Android.bp", '        "src/waveforms/gentle_set.cpp",\n', ""),
         {"library sources": ["in CMake but not in Soong's graph: src/waveforms/gentle_set.cpp"]}),

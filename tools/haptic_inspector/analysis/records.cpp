@@ -43,6 +43,11 @@ std::string format_number(uint32_t number) {
     return text;
 }
 
+std::string number_text(uint32_t number) {
+    const std::string name = platform_name(number);
+    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
+}
+
 std::string file_stem(uint32_t number) {
     std::string stem = std::string(family_name(number)) + "_" + std::to_string(family_id(number)) +
                        "_" + platform_name(number);

@@ -26,6 +26,8 @@ const char* family_name(uint32_t number);
 std::string platform_name(uint32_t number);
 // 0x8001 for primitives, decimal for effects.
 std::string format_number(uint32_t number);
+// "0x8003 (spin)"; a number without a platform name alone.
+std::string number_text(uint32_t number);
 // "effect_1_double_click": for file names.
 std::string file_stem(uint32_t number);
 

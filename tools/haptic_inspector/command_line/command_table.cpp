@@ -9,6 +9,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "output/check_text.h"
 #include "set_names.h"
 
 namespace inspector {
@@ -73,6 +74,24 @@ bool accept_max_delay(const std::string& value, options* opts, std::string* erro
 
 bool accept_max_primitives(const std::string& value, options* opts, std::string* error) {
     return accept_limit(value, "--max-primitives", 1, 100000, &opts->limits.max_primitives, error);
+}
+
+// check's library comes once: as its operand or by --library, not both.
+bool accept_check_library(const std::string&, options* opts, std::string* error) {
+    if (opts->given.count("--library") == 0) return true;
+    *error = "check takes one library: LIBRARY or --library PATH, not both";
+    return false;
+}
+
+// check's help lists its rules from the one table check judges by.
+const char* check_description() {
+    static const std::string text =
+            "Asks the library for the fifteen numbers the platform plays and a sample of\n"
+            "others, under every profile name, the property unset and a sample of other\n"
+            "values, three times each, and checks what a vibrator HAL relies on:\n" +
+            check_rules_text(80) +
+            "A call that misbehaves is a fault; the library is loaded again and asked on.\n";
+    return text.c_str();
 }
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
@@ -252,6 +271,13 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
               {"--all", with_set_names("compare all the sets: ")},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json",
+                 "one JSON document: per changed record A's and B's figures, the change in "
+                 "percent and the ranges of samples that differ"}}},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},
@@ -324,31 +350,26 @@ Exits with 1 when the library has no record for a primitive.
 )"},
             {"check",
              "whether a library keeps what a vibrator HAL relies on",
-             {{"LIBRARY", "the library to check (default: the one built beside this program)",
-               true}},
+             {{"LIBRARY",
+               "the library to check (default: --library, else the one built beside this "
+               "program)",
+               true, accept_check_library}},
              nullptr,
              {{"--format",
                nullptr,
                false,
                {{"text"}, {"json", "one JSON document: the rules, the faults and the notes"}}}},
              {},
-             {{"--library", "check takes its library as an operand, not --library"}},
+             {},
              run_check,
-             R"(Asks the library for the fifteen numbers the platform plays and a sample of
-others, under every profile name, the property unset and a sample of other
-values, three times each, and checks what a vibrator HAL relies on:
-  calls   every call returns, without a crash, a hang, an exit or output
-  fields  every record has the 24000 Hz rate, its id, and samples
-  memory  every record and its samples lie in read-only library memory
-  stable  the same call gives the same pointer and samples every time
-  served  primitives 0x8001, 0x8004-0x8007 and effects 0-5, in every set
-A call that misbehaves is a fault; the library is loaded again and asked on.
-)",
+             check_description(),
              R"(Notes, which fail nothing: each primitive's duration per set and the longest
 (what a HAL reports), records whose length changes with the profile, and
-records that do not end at zero, with their mean and samples at +-127.
-Exits with 0 when every rule holds, 1 with the faults listed, 2 on a usage
-error, 3 when the library cannot be loaded.
+records that do not end at zero, with their mean and samples at +-127 and -128.
+A rule is "not checked" while no call broke it but not all its calls were
+made, and says on how many it was checked.
+Exits with 0 when every rule holds, 1 with the faults listed or a rule not
+checked, 2 on a usage error, 3 when the library cannot be loaded.
 )"},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",

@@ -18,7 +18,7 @@ int run_list(const options& opts) {
         return fail(exit_library, error);
     }
     library_report report;
-    if (!analyse_sets(served.library, served.shown, {opts.profile}, served.every_set,
+    if (!analyse_sets(served.library, served.shown, opts.profile, false, served.every_set,
                       {false, false, opts.actuator_model}, &report, &error)) {
         return fail(exit_usage, error);
     }

@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include "analysis/analyse.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
@@ -34,20 +35,26 @@ int run_plot(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    library_report report;
+    if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
+                      {false, false, opts.actuator_model}, &report, &error)) {
+        return fail(exit_usage, error);
+    }
     std::vector<gallery_set> sets;
-    const std::optional<actuator>& model = opts.actuator_model;
-    for (const served_set& set : served.shown) {
-        sets.push_back({"set " + set.description, set.records});
-        if (!model) continue;
-        sets.back().title += ", predicted on " + actuator_text(*model);
-        for (const record& rec : set.records) {
-            if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
-                return fail(exit_usage, error);
+    for (const set_report& set : report.sets) {
+        sets.push_back({"set " + set.description, {}});
+        if (opts.actuator_model) {
+            sets.back().title += ", predicted on " + actuator_text(*opts.actuator_model);
+        }
+        for (const record_report& r : set.records) {
+            sets.back().records.push_back(r.rec);
+            if (opts.actuator_model) {
+                sets.back().predictions.push_back(r.actuator ? r.actuator->prediction
+                                                             : actuator_prediction{});
             }
-            sets.back().predictions.push_back(rec.served ? predict_actuator(*model, rec.stream())
-                                                         : actuator_prediction{});
         }
     }
+    const bool model = opts.actuator_model.has_value();
     const std::string& path = *opts.image;
     const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
                        static_cast<int>(sets.size());

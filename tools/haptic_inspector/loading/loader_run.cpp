@@ -17,8 +17,6 @@
 #include "loader_wire.h"
 #include "loading/loader_choice.h"
 
-extern char** environ;
-
 namespace inspector {
 
 namespace wire = haptic_loader;
@@ -120,6 +118,23 @@ std::vector<std::string> loader_arguments(const loader_command& command, const s
     return args;
 }
 
+// The loader's environment: none of the inspector's, so that nothing set for the inspector
+// (LD_PRELOAD, LD_AUDIT, QEMU_STRACE, ...) reaches the library or the guest the emulator runs,
+// but for what the library and an instrumented loader may need: where the library's own
+// dependencies are (LD_LIBRARY_PATH; under qemu the guest's comes from the emulator's words),
+// and the sanitizers' settings, read only by an instrumented build.
+std::vector<std::string> loader_environment() {
+    static const char* const kept[] = {"LD_LIBRARY_PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS",
+                                       "LSAN_OPTIONS",    "TSAN_OPTIONS", "MSAN_OPTIONS"};
+    std::vector<std::string> env;
+    for (const char* name : kept) {
+        if (const char* value = getenv(name); value != nullptr) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
+    return env;
+}
+
 bool spawn(const std::vector<std::string>& args, int answers, int out, int err, pid_t* pid,
            std::string* error) {
     descriptor null_input(above_answer_fd(open("/dev/null", O_RDONLY | O_CLOEXEC)));
@@ -142,9 +157,13 @@ bool spawn(const std::vector<std::string>& args, int answers, int out, int err, 
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> env = loader_environment();
+    std::vector<char*> envp;
+    for (const std::string& setting : env) envp.push_back(const_cast<char*>(setting.c_str()));
+    envp.push_back(nullptr);
     const int status = null_input.get() < 0 ? errno
                                             : posix_spawn(pid, argv[0], &actions, &attributes,
-                                                          argv.data(), environ);
+                                                          argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (status != 0) {
@@ -206,11 +225,6 @@ std::string seconds_text(double seconds) {
     char text[32];
     snprintf(text, sizeof(text), "%g", seconds);
     return text;
-}
-
-std::string number_text(uint32_t number) {
-    const std::string name = platform_name(number);
-    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
 }
 
 // " wrote 6 bytes to standard output ("hello\n")", or "" when it wrote nothing.

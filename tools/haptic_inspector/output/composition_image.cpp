@@ -89,11 +89,8 @@ void draw(cairo_t* cr, const std::string& title, const composition& rendered,
     const trace_box below{margin, drive.y + drive.height + axis_band + gap, width,
                           acceleration_height};
     // A long drive's prediction is an envelope of two values for each stride samples.
-    const size_t per = prediction->stride;
-    std::optional<size_t> ring_end = prediction->ring_end;
-    if (ring_end && per > 1) *ring_end = *ring_end / per * 2;
     draw_acceleration(cr, below, prediction->acceleration, prediction->figures.peak,
-                      per == 1 ? span : span * 2 / per, ring_end);
+                      prediction->values_for(span), prediction->ring_end_value());
     draw_time_axis(cr, below, span_ms);
 }
 

@@ -135,13 +135,10 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
     // One time scale for A and B, as long as the longer; each drawn at its own rate. With a
     // model, long enough for each prediction's ring-down too (the rates are checked non-zero).
     double panel_ms = std::max(d.in_a ? ms_of(ra) : 0, d.in_b ? ms_of(rb) : 0);
-    std::optional<actuator_prediction> pa, pb;
-    if (model != nullptr) {
-        if (d.in_a) pa = predict_actuator(*model, ra.stream());
-        if (d.in_b) pb = predict_actuator(*model, rb.stream());
-        if (pa) panel_ms = std::max(panel_ms, plotted_span(*pa) * 1000.0 / ra.rate_hz);
-        if (pb) panel_ms = std::max(panel_ms, plotted_span(*pb) * 1000.0 / rb.rate_hz);
-    }
+    const std::optional<actuator_prediction>& pa = d.prediction_a;
+    const std::optional<actuator_prediction>& pb = d.prediction_b;
+    if (pa) panel_ms = std::max(panel_ms, pa->span * 1000.0 / ra.rate_hz);
+    if (pb) panel_ms = std::max(panel_ms, pb->span * 1000.0 / rb.rate_hz);
     // The changed ranges, by index at A's rate (B's when A lacks the record), at least a pixel
     // wide so that a one-sample change shows.
     const uint32_t index_rate = d.in_a ? ra.rate_hz : rb.rate_hz;
@@ -180,10 +177,10 @@ void draw_record(cairo_t* cr, const diff_side& a, const diff_side& b, const reco
     const double peak = std::max(pa ? pa->figures.peak : 0, pb ? pb->figures.peak : 0);
     auto span_at = [&](const record& r) { return panel_ms * r.rate_hz / 1000.0; };
     draw_acceleration(cr, below, pa ? pa->acceleration : std::vector<double>{}, peak,
-                      span_at(pa ? ra : rb), std::nullopt);
+                      pa ? pa->values_for(span_at(ra)) : span_at(rb), std::nullopt);
     if (pb) {
-        draw_trace(cr, below, pb->acceleration, span_at(rb), acceleration_y_scale(below, peak),
-                   {colour_b.r, colour_b.g, colour_b.b});
+        draw_trace(cr, below, pb->acceleration, pb->values_for(span_at(rb)),
+                   acceleration_y_scale(below, peak), {colour_b.r, colour_b.g, colour_b.b});
     }
 }
 

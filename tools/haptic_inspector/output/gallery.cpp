@@ -173,7 +173,8 @@ void draw_cell(cairo_t* cr, const record& rec, const actuator_prediction* predic
     if (prediction != nullptr) {
         draw_acceleration(cr, {below.x, below.y, below.width, below.height},
                           prediction->acceleration, prediction->figures.peak,
-                          scale.ms * rec.rate_hz / 1000, prediction->ring_end);
+                          prediction->values_for(scale.ms * rec.rate_hz / 1000),
+                          prediction->ring_end_value());
     }
 }
 

@@ -16,7 +16,7 @@ std::string header_text(const std::vector<header_line>& lines, int columns, head
             continue;
         }
         const std::string lead = line.label + ": ";
-        if (columns <= 0) {
+        if (columns <= 0 || !line.wraps) {
             text += lead + value + "\n";
             continue;
         }

@@ -16,6 +16,7 @@ namespace inspector {
 struct header_line {
     std::string label;  // "set", "library", "A", "set B"
     std::string value;
+    bool wraps = true;  // false: on one line whatever its length, for scripts that match it
 };
 
 // How the values line up: under one column after padded labels, as the facts that follow

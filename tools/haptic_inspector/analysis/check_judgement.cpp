@@ -1,11 +1,10 @@
-#include "output/check_report.h"
-
-#include <stdio.h>
+#include "analysis/check_judgement.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
+#include "analysis/check_rules.h"
 #include "analysis/samples.h"
 #include "loading/served_sets.h"
 
@@ -13,45 +12,27 @@ namespace inspector {
 
 namespace {
 
-enum rule_index : size_t { rule_calls, rule_fields, rule_memory, rule_stable, rule_served };
-
 constexpr uint32_t expected_rate = 24000;
-constexpr size_t passes = 3;
+// A record holds a pointer: a caller may read it as an aligned struct.
+constexpr uint64_t record_alignment = 8;
 
-// The profile names a library of this interface knows, the property unset, and values that
-// must reach the fallback set: the set name, which is no profile value, case and blank
-// variants, prefixes, a line end, bytes that are not UTF-8 and an empty value.
-std::vector<std::optional<std::string>> asked_profiles() {
-    return {std::nullopt, "velkdef",  "velkcrisp", "velksoft",   "velkgentle", "crisp",
-            "gentle",     "fallback", "",          "Crisp",      "CRISP",      "crisp ",
-            " crisp",     "cris",     "velk",      "velkcrispy", "gentle\n",   "\xff\xfe"};
+std::string count_text(size_t count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }
-
-// The fifteen numbers the README gives, then numbers that name nothing or name a record
-// through bits the lookup drops.
-std::vector<uint32_t> asked_numbers() {
-    std::vector<uint32_t> numbers = record_numbers();
-    numbers.insert(numbers.end(), {6, 7, 0x7fff, 0x8009, 0x800f, 0xffff, 0x10000, 0x10002, 0x18003,
-                                   0x7fffffff, 0x80000000, 0xffffffff});
-    return numbers;
-}
-
-// What every HAL must play: the five primitives it must support, and the six effects.
-const std::vector<uint32_t> required_numbers = {0x8001, 0x8007, 0x8004, 0x8005, 0x8006, 0,
-                                                1,      2,      3,      4,      5};
 
 // numbers: the one number the fault is of, or none for the library as a whole.
 void add_fault(check_report* report, size_t rule, const std::vector<uint32_t>& numbers,
-               const std::string& what, size_t group) {
+               const std::string& what, size_t profile) {
     for (check_fault& fault : report->faults) {
         if (fault.rule == rule && fault.numbers == numbers && fault.what == what) {
-            if (std::find(fault.groups.begin(), fault.groups.end(), group) == fault.groups.end()) {
-                fault.groups.push_back(group);
+            if (std::find(fault.profiles.begin(), fault.profiles.end(), profile) ==
+                fault.profiles.end()) {
+                fault.profiles.push_back(profile);
             }
             return;
         }
     }
-    report->faults.push_back({rule, numbers, what, {group}});
+    report->faults.push_back({rule, numbers, what, {profile}});
 }
 
 bool same_contents(const record& a, const record& b) {
@@ -67,7 +48,7 @@ void merge_faults(check_report* report) {
         for (const check_fault& fault : report->faults) {
             if (fault.rule != rule) continue;
             auto like = std::find_if(merged.begin(), merged.end(), [&](const check_fault& m) {
-                return m.rule == rule && m.what == fault.what && m.groups == fault.groups &&
+                return m.rule == rule && m.what == fault.what && m.profiles == fault.profiles &&
                        !m.numbers.empty() && !fault.numbers.empty();
             });
             if (like == merged.end()) {
@@ -95,10 +76,18 @@ void judge_record(check_report* report, size_t g, const record& rec) {
                   g);
     }
     if (rec.samples.empty()) add_fault(report, rule_fields, {number}, "no samples", g);
-    // By the segments, or else by the mappings: read-only memory the library made writable.
+    const size_t minus_128 =
+            static_cast<size_t>(std::count(rec.samples.begin(), rec.samples.end(), int8_t{-128}));
+    if (minus_128 != 0) {
+        add_fault(report, rule_fields, {number},
+                  count_text(minus_128, "sample", "samples") + " at -128, outside -127..127", g);
+    }
+
+    // Writable by the segments (what stays writable after relocation), or else by the mappings:
+    // read-only memory the library made writable again.
     const bool by_segment = rec.record_writable || rec.samples_writable;
-    const bool record_writable = by_segment ? rec.record_writable : rec.record_mapped_writable;
-    const bool samples_writable = by_segment ? rec.samples_writable : rec.samples_mapped_writable;
+    const bool record_writable = rec.record_writable || rec.record_mapped_writable;
+    const bool samples_writable = rec.samples_writable || rec.samples_mapped_writable;
     if (record_writable || samples_writable) {
         const char* what = record_writable && samples_writable ? "the record and its samples"
                            : record_writable                   ? "the record"
@@ -108,12 +97,17 @@ void judge_record(check_report* report, size_t g, const record& rec) {
                           (by_segment ? "" : " (a read-only segment made writable)"),
                   g);
     }
+    if (const uint64_t past = rec.address % record_alignment; past != 0) {
+        add_fault(report, rule_memory, {number},
+                  "the record " + count_text(past, "byte", "bytes") +
+                          " past an 8-byte boundary, not aligned",
+                  g);
+    }
 }
 
 // The same call answers the same every time; and what one address holds never changes,
 // whichever number returned it.
-void judge_stability(check_report* report) {
-    const check_calls& calls = report->calls;
+void judge_stability(check_report* report, const check_calls& calls) {
     std::map<std::pair<std::optional<std::string>, uint32_t>, const record*> first_answer;
     std::map<uint64_t, const record*> by_address, by_array;
     std::set<uint64_t> reported;
@@ -124,17 +118,17 @@ void judge_stability(check_report* report) {
             const record& rec = answer.rec;
             const record* first =
                     first_answer.insert({{calls.plan[g].profile, rec.number}, &rec}).first->second;
+            const char* unlike = nullptr;  // how this call's answer differs from the first
             if (first->served != rec.served) {
-                add_fault(report, rule_stable, {rec.number},
-                          "returned null on one call and a record on another", g);
+                unlike = "returned null on one call and a record on another";
             } else if (rec.served && first->address != rec.address) {
-                add_fault(report, rule_stable, {rec.number},
-                          "returned another address on a later call", g);
+                unlike = "returned another address on a later call";
             } else if (rec.served && !same_contents(*first, rec)) {
-                add_fault(report, rule_stable, {rec.number},
-                          "returned a record whose contents changed between calls", g);
+                unlike = "returned a record whose contents changed between calls";
             }
-            if (!rec.served) continue;
+            if (unlike != nullptr) add_fault(report, rule_stable, {rec.number}, unlike, g);
+            // What this call changed is told once, above.
+            if (!rec.served || unlike != nullptr) continue;
             const record* holder = by_address.insert({rec.address, &rec}).first->second;
             bool changed = !same_contents(*holder, rec);
             if (!changed && !rec.samples.empty()) {
@@ -143,7 +137,11 @@ void judge_stability(check_report* report) {
                 changed = !std::equal(rec.samples.begin(), rec.samples.begin() + common,
                                       holder->samples.begin());
             }
-            if (changed && reported.insert(rec.address).second) {
+            if (changed && holder->number == rec.number) {
+                // The same number under another profile: a record that changed all the same.
+                add_fault(report, rule_stable, {rec.number},
+                          "returned a record whose contents changed between calls", g);
+            } else if (changed && reported.insert(rec.address).second) {
                 add_fault(report, rule_stable, {rec.number},
                           "a record at the address of what " + number_text(holder->number) +
                                   " returned, with other contents (records must not change)",
@@ -153,19 +151,46 @@ void judge_stability(check_report* report) {
     }
 }
 
-void judge_served(check_report* report) {
-    const check_calls& calls = report->calls;
+void judge_served(check_report* report, const check_calls& calls) {
     for (size_t g = 0; g < calls.plan.size(); ++g) {
-        for (uint32_t number : required_numbers) {
+        for (const required_number& required : required_numbers()) {
             bool asked = false, served = false;
             for (size_t c = 0; c < calls.plan[g].numbers.size(); ++c) {
                 const call_answer& answer = calls.answers[g][c];
-                if (calls.plan[g].numbers[c] != number || !answer.answered) continue;
+                if (calls.plan[g].numbers[c] != required.number || !answer.answered) continue;
                 asked = true;
                 served = served || answer.refused || answer.rec.served;
             }
-            if (asked && !served) add_fault(report, rule_served, {number}, "not served", g);
+            if (asked && !served)
+                add_fault(report, rule_served, {required.number}, "not served", g);
         }
+    }
+}
+
+// How much of each rule was judged, and its verdict.
+void judge_rules(check_report* report, const check_calls& calls) {
+    size_t answered = 0, required_asked = 0, required_answered = 0;
+    for (size_t g = 0; g < calls.plan.size(); ++g) {
+        for (size_t c = 0; c < calls.plan[g].numbers.size(); ++c) {
+            const bool got = calls.answers[g][c].answered;
+            answered += got;
+            if (is_required(calls.plan[g].numbers[c])) {
+                ++required_asked;
+                required_answered += got;
+            }
+        }
+    }
+    for (size_t r = 0; r < check_rules().size(); ++r) {
+        rule_result result{r, check_verdict::ok, 0, report->calls, answered};
+        if (r == rule_calls) result.calls_checked = report->calls - report->not_made;
+        if (r == rule_served) result = {r, check_verdict::ok, 0, required_asked, required_answered};
+        for (const check_fault& fault : report->faults) result.faults += fault.rule == r;
+        if (result.faults != 0) {
+            result.verdict = check_verdict::failed;
+        } else if (result.calls_checked < result.calls_asked) {
+            result.verdict = check_verdict::not_checked;
+        }
+        report->rules.push_back(result);
     }
 }
 
@@ -181,10 +206,17 @@ const record* served_under(const check_calls& calls, size_t g, uint32_t number) 
     return nullptr;
 }
 
-void take_notes(check_report* report) {
-    const check_calls& calls = report->calls;
+// The group whose profile value is a set's name, where the notes take that set from.
+std::optional<size_t> set_group(const check_calls& calls, const std::string& set) {
+    for (size_t g = 0; g < calls.plan.size(); ++g) {
+        if (calls.plan[g].profile == set) return g;
+    }
+    return std::nullopt;
+}
+
+void take_notes(check_report* report, const check_calls& calls) {
     std::vector<std::optional<size_t>> sets;
-    for (const std::string& name : set_names) sets.push_back(set_group(*report, name));
+    for (const std::string& name : report->sets) sets.push_back(set_group(calls, name));
     for (uint32_t number : record_numbers()) {
         duration_note duration{number, {}, std::nullopt, std::nullopt};
         length_note length{number, UINT32_MAX, 0, {}};
@@ -205,7 +237,7 @@ void take_notes(check_report* report) {
             const double ms = duration_ms(rec->stream());
             if (!duration.longest || ms > *duration.longest) {
                 duration.longest = ms;
-                duration.longest_group = g;
+                duration.longest_profile = g;
             }
         }
         if (is_primitive(number)) report->durations.push_back(duration);
@@ -228,97 +260,74 @@ void take_notes(check_report* report) {
                 continue;
             }
             long sum = 0;
-            size_t full = 0;
+            size_t full = 0, minus_128 = 0;
             for (int8_t s : rec->samples) {
                 sum += s;
-                if (s >= 127 || s <= -127) ++full;
+                if (s == -128) {
+                    ++minus_128;
+                } else if (s == 127 || s == -127) {
+                    ++full;
+                }
             }
             report->edges.push_back({number, g, rec->samples.back(),
-                                     static_cast<double>(sum) / rec->samples.size(), full});
+                                     static_cast<double>(sum) / rec->samples.size(), full,
+                                     minus_128});
         }
     }
 }
 
 }  // namespace
 
-const std::vector<check_rule>& check_rules() {
-    static const std::vector<check_rule> rules = {
-            {"calls", "every call returns, without a crash, a hang, an exit or output"},
-            {"fields", "every record has the 24000 Hz rate, its id at its position and samples"},
-            {"memory", "every record and its samples lie in the library's read-only memory"},
-            {"stable", "the same call gives the same pointer and the same samples every time"},
-            {"served",
-             "the five primitives every HAL supports and the six effects are served "
-             "in every set"},
-    };
-    return rules;
+bool check_report::passed() const {
+    return std::all_of(rules.begin(), rules.end(),
+                       [](const rule_result& r) { return r.verdict == check_verdict::ok; });
 }
 
-std::string number_text(uint32_t number) {
-    const std::string name = platform_name(number);
-    return format_number(number) + (name == "unknown" ? "" : " (" + name + ")");
-}
-
-std::string profile_label(const std::optional<std::string>& profile) {
-    return profile ? quoted(*profile) : "unset";
-}
-
-std::string profiles_text(const check_report& report, const std::vector<size_t>& groups) {
-    const std::vector<ask_group>& plan = report.calls.plan;
-    if (groups.size() == 1) {
-        const std::optional<std::string>& profile = plan[groups[0]].profile;
-        return profile ? "under profile " + quoted(*profile) : "with the profile unset";
-    }
-    if (groups.size() == plan.size()) return "under every profile asked";
-    std::string text = "under " + std::to_string(groups.size()) + " profiles: ";
-    for (size_t i = 0; i < groups.size(); ++i) {
-        text += (i == 0 ? "" : ", ") + profile_label(plan[groups[i]].profile);
-    }
-    return text;
-}
-
-std::optional<size_t> set_group(const check_report& report, const std::string& set) {
-    const std::vector<ask_group>& plan = report.calls.plan;
-    for (size_t g = 0; g < plan.size(); ++g) {
-        if (plan[g].profile == set) return g;
-    }
-    return std::nullopt;
-}
-
-bool check_library(const std::string& library, double timeout, check_report* report,
-                   std::string* error) {
-    report->library = library;
-    report->passes = passes;
+std::vector<ask_group> check_plan() {
+    const check_questions& asks = check_asks();
     std::vector<uint32_t> numbers;
-    for (size_t i = 0; i < passes; ++i) {
-        const std::vector<uint32_t> once = asked_numbers();
-        numbers.insert(numbers.end(), once.begin(), once.end());
+    for (size_t i = 0; i < asks.passes; ++i) {
+        numbers.insert(numbers.end(), asks.numbers.begin(), asks.numbers.end());
     }
     std::vector<ask_group> plan;
-    for (const std::optional<std::string>& profile : asked_profiles()) {
+    for (const std::optional<std::string>& profile : asks.profiles) {
         plan.push_back({profile, numbers});
     }
-    if (!make_calls(library, plan, timeout, &report->calls, error)) return false;
+    return plan;
+}
 
-    const check_calls& calls = report->calls;
+check_report judge_check(const std::string& library, const check_calls& calls) {
+    check_report report;
+    report.library = library;
+    for (const ask_group& group : calls.plan) {
+        report.profiles.push_back(group.profile);
+        report.calls += group.numbers.size();
+    }
+    report.numbers = check_asks().numbers;
+    report.passes = check_asks().passes;
+    report.not_made = calls.not_made;
+    report.loader_runs = calls.runs;
+    report.sets = set_names;
+
     for (const call_fault& fault : calls.faults) {
         std::vector<uint32_t> numbers;
         if (fault.call) numbers.push_back(calls.plan[fault.group].numbers[*fault.call]);
-        add_fault(report, fault.kind == run_fault::refused_record ? rule_memory : rule_calls,
+        add_fault(&report, fault.kind == run_fault::refused_record ? rule_memory : rule_calls,
                   numbers, fault.what, fault.group);
     }
     for (size_t g = 0; g < calls.plan.size(); ++g) {
         for (const call_answer& answer : calls.answers[g]) {
             if (answer.answered && !answer.refused && answer.rec.served) {
-                judge_record(report, g, answer.rec);
+                judge_record(&report, g, answer.rec);
             }
         }
     }
-    judge_stability(report);
-    judge_served(report);
-    merge_faults(report);
-    take_notes(report);
-    return true;
+    judge_stability(&report, calls);
+    judge_served(&report, calls);
+    merge_faults(&report);
+    judge_rules(&report, calls);
+    take_notes(&report, calls);
+    return report;
 }
 
 }  // namespace inspector

@@ -1,0 +1,136 @@
+#include "vibrator_adapter.h"
+
+#include <limits.h>
+#include <math.h>
+
+namespace haptic_hal {
+
+namespace {
+
+const mapping_row* find_row(hal_family family, int32_t hal_value) {
+    for (const mapping_row& row : hal_mapping) {
+        if (row.family == family && row.hal_value == hal_value) return &row;
+    }
+    return nullptr;
+}
+
+// A record the HAL can play: samples at a rate. A library that serves an empty record or one
+// with no rate has nothing a HAL could play for that number.
+bool playable(const effect_stream* record) {
+    return record != nullptr && record->rate_hz != 0 && record->sample_count != 0 &&
+           record->samples != nullptr;
+}
+
+// The record's length in whole ms, rounded up, so that the platform never stops it early.
+int32_t duration_ms_of(const effect_stream& record) {
+    const uint64_t ms = (static_cast<uint64_t>(record.sample_count) * 1000 + record.rate_hz - 1) /
+                        record.rate_hz;
+    return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
+}
+
+bool gain_of(effect_strength strength, float* gain) {
+    switch (strength) {
+        case effect_strength::light:
+            *gain = light_gain;
+            return true;
+        case effect_strength::medium:
+            *gain = medium_gain;
+            return true;
+        case effect_strength::strong:
+            *gain = strong_gain;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+decimal_scale decimal_of(float scale) {
+    const uint64_t one = 10000000;  // 10^hal_scale_digits
+    static_assert(hal_scale_digits == 7, "one is 10^hal_scale_digits");
+    if (!(scale > 0)) return {0, hal_scale_digits};
+    if (!(scale < 1)) return {one, hal_scale_digits};
+    return {static_cast<uint64_t>(llround(static_cast<double>(scale) * one)), hal_scale_digits};
+}
+
+std::vector<effect> vibrator_adapter::supported_effects() const {
+    std::vector<effect> effects;
+    for (const mapping_row& row : hal_mapping) {
+        if (row.family == hal_family::effect) effects.push_back(static_cast<effect>(row.hal_value));
+    }
+    return effects;
+}
+
+std::vector<composite_primitive> vibrator_adapter::supported_primitives() const {
+    std::vector<composite_primitive> primitives;
+    for (const mapping_row& row : hal_mapping) {
+        if (row.family == hal_family::primitive) {
+            primitives.push_back(static_cast<composite_primitive>(row.hal_value));
+        }
+    }
+    return primitives;
+}
+
+hal_status vibrator_adapter::perform(effect e, effect_strength strength,
+                                     effect_playback* out) const {
+    *out = effect_playback{};
+    const mapping_row* row = find_row(hal_family::effect, static_cast<int32_t>(e));
+    float gain = 0;
+    if (row == nullptr || !gain_of(strength, &gain)) return hal_status::unsupported_operation;
+    const effect_stream* record = lookup_(row->library_number);
+    if (!playable(record)) return hal_status::unsupported_operation;
+    *out = {record, gain, duration_ms_of(*record)};
+    return hal_status::ok;
+}
+
+hal_status vibrator_adapter::primitive_duration(composite_primitive p, int32_t* duration_ms) const {
+    *duration_ms = 0;
+    const mapping_row* row = find_row(hal_family::primitive, static_cast<int32_t>(p));
+    if (row == nullptr) return hal_status::unsupported_operation;
+    *duration_ms = row->longest_ms;
+    return hal_status::ok;
+}
+
+hal_status vibrator_adapter::compose(const std::vector<composite_entry>& entries,
+                                     composition_playback* out) const {
+    *out = composition_playback{};
+    if (entries.empty() || entries.size() > composition_size_max) {
+        return hal_status::illegal_argument;
+    }
+    // The arguments first, then what the device supports: a scale or delay outside the limits
+    // is the caller's error whatever the primitives are.
+    for (const composite_entry& entry : entries) {
+        if (!(entry.scale >= 0 && entry.scale <= 1) || entry.delay_ms < 0 ||
+            entry.delay_ms > composition_delay_max_ms) {
+            return hal_status::illegal_argument;
+        }
+    }
+    std::vector<const mapping_row*> rows;
+    for (const composite_entry& entry : entries) {
+        const mapping_row* row =
+                find_row(hal_family::primitive, static_cast<int32_t>(entry.primitive));
+        if (row == nullptr) return hal_status::unsupported_operation;
+        rows.push_back(row);
+    }
+    // One rate for the whole composition: the records' own, which must agree.
+    std::vector<rendered_step> steps;
+    uint32_t rate_hz = 0;
+    int64_t expected_ms = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const effect_stream* record = lookup_(rows[i]->library_number);
+        if (!playable(record) || (rate_hz != 0 && record->rate_hz != rate_hz)) {
+            return hal_status::unsupported_operation;
+        }
+        rate_hz = record->rate_hz;
+        steps.push_back({delay_samples(static_cast<uint32_t>(entries[i].delay_ms), rate_hz),
+                         record->samples, record->sample_count, decimal_of(entries[i].scale)});
+        expected_ms += entries[i].delay_ms + rows[i]->longest_ms;
+    }
+    out->samples.resize(rendered_length(steps.data(), steps.size()));
+    render_steps(steps.data(), steps.size(), out->samples.data());
+    out->rate_hz = rate_hz;
+    out->expected_duration_ms = static_cast<int32_t>(expected_ms);
+    return hal_status::ok;
+}
+
+}  // namespace haptic_hal
