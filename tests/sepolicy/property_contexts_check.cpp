@@ -32,6 +32,10 @@ const std::set<std::string> kValueTypes = {"string", "bool", "int", "uint",
 struct Policy {
     sepol_handle_t* handle = nullptr;
     sepol_policydb_t* db = nullptr;
+    ~Policy() {
+        if (db != nullptr) sepol_policydb_free(db);
+        if (handle != nullptr) sepol_handle_destroy(handle);
+    }
 };
 
 bool read_policy(const char* path, Policy* policy) {
@@ -141,7 +145,5 @@ int main(int argc, char** argv) {
     if (!read_policy(argv[1], &policy)) return 2;
     int faults = 0;
     for (int i = 2; i < argc; ++i) faults += check_file(policy, argv[i]);
-    sepol_policydb_free(policy.db);
-    sepol_handle_destroy(policy.handle);
     return faults == 0 ? 0 : 1;
 }

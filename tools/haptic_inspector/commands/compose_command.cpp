@@ -15,6 +15,7 @@
 #include "output/composition_report.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
+#include "output/prediction_trace.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
 
@@ -93,8 +94,10 @@ int run_compose(const options& opts) {
         const std::string title = "composition " + sequence_text(report.parts) + ", set " +
                                   set.file_prefix() +
                                   (prediction ? ", " + actuator_text(report.actuator->model) : "");
-        if (!write_composition_image(*opts.image, title, report.rendered, report.parts, prediction,
-                                     &error)) {
+        std::optional<acceleration_trace> acceleration;
+        if (prediction) acceleration = trace_of(*prediction);
+        if (!write_composition_image(*opts.image, title, report.rendered, report.parts,
+                                     acceleration ? &*acceleration : nullptr, &error)) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.

@@ -125,8 +125,8 @@ int run_diff(const options& opts) {
     if (opts.image) {
         std::vector<record_diff> changes;
         for (const record_change& c : report.changes) changes.push_back(c.diff);
-        const actuator* drawn_model = opts.actuator_model ? &*opts.actuator_model : nullptr;
-        if (!write_diff_plot(*opts.image, sides[0], sides[1], changes, &error, drawn_model)) {
+        if (!write_diff_plot(*opts.image, sides[0], sides[1], changes, &error,
+                             opts.actuator_model.has_value())) {
             return fail(exit_output, error);
         }
     }

@@ -42,17 +42,9 @@ int run_plot(const options& opts) {
     }
     std::vector<gallery_set> sets;
     for (const set_report& set : report.sets) {
-        sets.push_back({"set " + set.description, {}});
-        if (opts.actuator_model) {
-            sets.back().title += ", predicted on " + actuator_text(*opts.actuator_model);
-        }
-        for (const record_report& r : set.records) {
-            sets.back().records.push_back(r.rec);
-            if (opts.actuator_model) {
-                sets.back().predictions.push_back(r.actuator ? r.actuator->prediction
-                                                             : actuator_prediction{});
-            }
-        }
+        std::string title = "set " + set.description;
+        if (opts.actuator_model) title += ", predicted on " + actuator_text(*opts.actuator_model);
+        sets.push_back(gallery_set_of(set, title, opts.actuator_model.has_value()));
     }
     const bool model = opts.actuator_model.has_value();
     const std::string& path = *opts.image;
