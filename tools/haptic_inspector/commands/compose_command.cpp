@@ -14,6 +14,7 @@
 #include "output/composition_image.h"
 #include "output/composition_report.h"
 #include "output/json_output.h"
+#include "output/report_header.h"
 #include "output/output_folder.h"
 #include "output/prediction_trace.h"
 #include "output/sample_files.h"
@@ -57,6 +58,7 @@ int run_compose(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     const served_set& set = served.shown[0];
     std::map<uint32_t, effect_stream> records;
     for (const record& rec : served.asked) {

@@ -17,6 +17,7 @@
 #include "output/diff_plot.h"
 #include "output/diff_report.h"
 #include "output/json_output.h"
+#include "output/report_header.h"
 #include "output/terminal_plot.h"
 
 namespace inspector {
@@ -54,6 +55,7 @@ bool load_side(const std::string& path, operand_kind kind, const options& opts, 
         library_sets served;
         if (!serve({path, opts.profile, opts.all, {}, opts.timeout_seconds}, &served, error))
             return false;
+        fputs(library_output_note(served.library_output).c_str(), stderr);
         side->sets = served.shown;
     }
     if (!opts.all) side->sets[0].asked = side->sets[0].file_prefix();

@@ -59,6 +59,7 @@ int run_export(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     library_report report;
     if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
                       {*opts.format == "json", *opts.format == "json", std::nullopt}, &report,

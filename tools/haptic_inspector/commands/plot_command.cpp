@@ -12,6 +12,7 @@
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"
+#include "output/report_header.h"
 
 namespace inspector {
 
@@ -35,6 +36,7 @@ int run_plot(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     library_report report;
     if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
                       {false, false, opts.actuator_model}, &report, &error)) {

@@ -49,4 +49,14 @@ nlohmann::ordered_json header_json(const report_header& header) {
             {"set", set_heading_json(header.set)}};
 }
 
+std::string library_output_note(const std::vector<std::string>& output) {
+    if (output.empty()) return "";
+    const size_t more = output.size() - 1;
+    return "haptic_inspector: note: " + printable(output[0]) +
+           (more == 0 ? std::string()
+                      : "; " + std::to_string(more) + (more == 1 ? " more call" : " more calls") +
+                                " wrote output") +
+           "; its records are shown as it returned them\n";
+}
+
 }  // namespace inspector

@@ -36,4 +36,9 @@ nlohmann::ordered_json set_heading_json(const set_heading& set);
 // The profile value: a string, or null when it was left unset.
 nlohmann::ordered_json profile_json(const std::optional<std::string>& value);
 
+// What a library wrote to its standard output or error while it was asked (serve's
+// library_output), as one note for standard error: the first call that wrote, and how many
+// more did; empty when it wrote nothing. The records are shown as it returned them.
+std::string library_output_note(const std::vector<std::string>& output);
+
 }  // namespace inspector
