@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the library and the inspector for the host, then draws the gallery of all five
 # waveform sets that README.md shows: docs/waveform_gallery.png. Run it again whenever a
-# waveform changes, and commit the image with the change.
+# waveform or the drawing changes, and commit the image with the change: CTest compares the
+# committed image with what plot draws (tests/inspector/plot_test.cpp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

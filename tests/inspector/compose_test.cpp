@@ -176,6 +176,11 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
              usage,
              "the composition would last 720003.3 s, above the 600 s the inspector renders" +
                      see_help},
+            // Just above the limit, with the digits that show it is above: 600 s and a click.
+            {{"compose", "--max-delay-ms", "600000", "600000ms", "click"},
+             usage,
+             "the composition would last 600.02 s, above the 600 s the inspector renders" +
+                     see_help},
             {{"compose"},
              usage,
              "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0" + see_help},

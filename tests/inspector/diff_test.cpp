@@ -316,8 +316,9 @@ TEST(diff, plot_marks_the_changed_range) {
         return rgb{static_cast<int>(value >> 16 & 0xff), static_cast<int>(value >> 8 & 0xff),
                    static_cast<int>(value & 0xff)};
     };
-    // Near the panel's top edge, above every sample of either record.
-    const int y = 76 + 22 + 4;
+    // Near the panel's top edge, above every sample of either record and under the dashed
+    // clip level.
+    const int y = 76 + 22 + 10;
     for (int x : {410, 480, 550}) EXPECT_EQ(pixel(x, y), (rgb{255, 214, 214})) << "x " << x;
     for (int x : {100, 700, 1100}) EXPECT_EQ(pixel(x, y), (rgb{247, 247, 247})) << "x " << x;
     // Left of the panel, the amplitude's label, turned on its side; under it, the time axis.
@@ -331,7 +332,7 @@ TEST(diff, plot_marks_the_changed_range) {
         }
         return count;
     };
-    EXPECT_GT(dark_pixels(0, 18, 98, 248), 20);
+    EXPECT_GT(dark_pixels(0, 32, 98, 248), 20);
     EXPECT_GT(dark_pixels(70, 1220, 252, 266), 20);
     cairo_surface_destroy(image);
 }

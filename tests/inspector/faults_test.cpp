@@ -1,6 +1,7 @@
 // Libraries that misbehave (tests/inspector/fixtures/faulty_library.cpp), met by every command:
 // one line on stderr that names the library, what it did, the number and the profile being
 // asked; status 3; nothing on stdout. None may crash the inspector, hang it or pass for success.
+// Output alone is no failure: the records are shown, with a note on stderr.
 // The faults only check can see (writable records, unstable pointers, a missing primitive, a
 // wrong id, an empty record) are check's tests.
 #include <algorithm>
@@ -76,11 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                           "did not answer within 0.5 s when asked for 0x8003 (spin)" + unset +
                                   " (--timeout SECONDS sets the limit)",
                           {"--timeout", "0.5"}},
-                fault_row{"print_call",
-                          "wrote 11 bytes to standard output (\"spin asked\\x0a\") when asked for "
-                          "0x8003 "
-                          "(spin)" +
-                                  unset},
                 fault_row{"flood_call",
                           "wrote more than 1 MiB of output when asked for 0x8003 (spin)" + unset},
                 fault_row{"null_samples",
@@ -123,6 +119,44 @@ INSTANTIATE_TEST_SUITE_P(
                 fault_row{"zero_rate",
                           "serves a record at a rate of 0 Hz for 0x8003 (spin)" + unset}),
         [](const testing::TestParamInfo<fault_row>& info) { return info.param.fault; });
+
+// A library that prints while it is asked (a debugging line): every command but check copies its
+// records as it would from one that does not, prints what it would, and says on stderr what the
+// library wrote, once.
+TEST(faults, a_library_that_prints_is_shown_with_a_note) {
+    scratch_folder dir;
+    const std::string printing = fixture("print_call");
+    const std::string good = fixture("none");
+    // The outputs compared with the two paths taken out, on lines wide enough for them whole.
+    auto without = [&](std::string text) {
+        for (const std::string& path : {printing, good}) {
+            for (size_t at; (at = text.find(path)) != std::string::npos;) {
+                text.replace(at, path.size(), "LIB");
+            }
+        }
+        return text;
+    };
+    const std::vector<std::vector<std::string>> printing_runs =
+            commands_on(printing, dir.path(), {});
+    const std::vector<std::vector<std::string>> good_runs = commands_on(good, dir.path(), {});
+    for (size_t i = 0; i < printing_runs.size(); ++i) {
+        SCOPED_TRACE(printing_runs[i][0] + " " + printing_runs[i][1]);
+        const run_result shown = run_inspector(printing_runs[i], std::string("400"));
+        const run_result clean = run_inspector(good_runs[i], std::string("400"));
+        EXPECT_EQ(clean.err, "");
+        EXPECT_EQ(shown.status, clean.status) << shown.err;
+        EXPECT_EQ(without(shown.out), without(clean.out));
+        const std::string head = "haptic_inspector: note: library " + printing +
+                                 " wrote 11 bytes to standard output (\"spin asked\\x0a\") when "
+                                 "asked for 0x8003 (spin) with the profile unset; ";
+        EXPECT_EQ(shown.err.substr(0, head.size()), head);
+        EXPECT_TRUE(shown.err.size() > head.size() &&
+                    shown.err.find("more calls wrote output; its records are shown as it "
+                                   "returned them\n") != std::string::npos &&
+                    std::count(shown.err.begin(), shown.err.end(), '\n') == 1)
+                << shown.err;
+    }
+}
 
 // With --all, and with a profile, the message names the profile that was being asked.
 TEST(faults, the_message_names_the_profile_asked) {

@@ -311,3 +311,97 @@ TEST(json, documents_name_the_profile_and_keep_the_samples_on_one_line) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string printed(const char* format, double value) {
+    char text[64];
+    snprintf(text, sizeof(text), format, value);
+    return text;
+}
+
+// A references list of list's JSON, written as its text table writes it: "0x8001,2,crisp:5".
+std::string references_cell(const std::map<std::string, std::string>& json, const std::string& at,
+                            const std::string& set) {
+    std::string text;
+    const size_t count = std::stoul(json.at(at + "#"));
+    for (size_t r = 0; r < count; ++r) {
+        const std::string item = at + "." + std::to_string(r);
+        const std::string ref_set = json.at(item + ".set");
+        const uint32_t number = std::stoul(json.at(item + ".number"));
+        char number_text[16];
+        snprintf(number_text, sizeof(number_text), number & haptic::primitive_flag ? "0x%x" : "%u",
+                 number);
+        text += (text.empty() ? "" : ",") +
+                (ref_set == quoted(set) || ref_set == "null"
+                         ? std::string()
+                         : ref_set.substr(1, ref_set.size() - 2) + ":") +
+                number_text;
+    }
+    return text.empty() ? "-" : text;
+}
+
+// A figure of JSON as a text cell prints it: "-" for null, else the value in the format.
+std::string cell_of(const std::map<std::string, std::string>& json, const std::string& key,
+                    const char* format, double scale = 1, const char* unit = "") {
+    const std::string& value = json.at(key);
+    return value == "null" ? "-" : printed(format, std::stod(value) * scale) + unit;
+}
+
+}  // namespace
+
+// The text and the JSON of list are drawn from one report: every figure of every record of
+// every set, sample figures and the actuator's, is the same number in both, as each prints it.
+// One JSON document per set holds both kinds; the text gives them in two tables.
+TEST(json, text_and_json_agree_number_for_number) {
+    const std::vector<std::string> model = {"--actuator", "f0=170,q=9"};
+    for (const char* set : set_names) {
+        SCOPED_TRACE(set);
+        std::vector<std::string> args = {"list", "--profile", set};
+        const run_result sample_text = run_inspector(args, std::string("400"));
+        args.insert(args.end(), model.begin(), model.end());
+        const run_result actuator_text = run_inspector(args, std::string("400"));
+        args.insert(args.end(), {"--format", "json"});
+        const run_result json_run = run_inspector(args);
+        ASSERT_EQ(json_run.status, 0) << json_run.err;
+        const auto json = read_json(json_run.out);
+        for (const run_result* text : {&sample_text, &actuator_text}) {
+            const bool actuator = text == &actuator_text;
+            SCOPED_TRACE(actuator ? "actuator table" : "sample table");
+            ASSERT_EQ(text->status, 0) << text->err;
+            const std::vector<std::string> lines = lines_of(text->out);
+            const size_t header = actuator ? 3 : 2;  // set, library, [actuator], the table's
+            ASSERT_EQ(lines.size(), header + 1 + 15) << text->out;
+            for (size_t i = 0; i < 15; ++i) {
+                const std::string at = "records." + std::to_string(i) + ".";
+                SCOPED_TRACE(json.at(at + "number_text"));
+                std::vector<std::string> want = {json.at(at + "number_text"), json.at(at + "name")};
+                for (std::string& cell : want) cell = cell.substr(1, cell.size() - 2);
+                const std::string ms = cell_of(json, at + "duration_ms", "%.2f");
+                const std::string a = at + "actuator.";
+                const std::vector<std::string> figures =
+                        actuator
+                                ? std::vector<std::string>{ms,
+                                                           json.at(at + "peak"),
+                                                           cell_of(json, a + "peak", "%.3f"),
+                                                           cell_of(json, a + "rise_ms", "%.2f"),
+                                                           cell_of(json, a + "ring_down_ms",
+                                                                   "%.2f"),
+                                                           cell_of(json, a + "residual_fraction",
+                                                                   "%.1f", 100, "%"),
+                                                           cell_of(json, a + "band_energy_fraction",
+                                                                   "%.1f", 100, "%")}
+                                : std::vector<std::string>{
+                                          json.at(at + "sample_count"),
+                                          ms,
+                                          json.at(at + "peak"),
+                                          cell_of(json, at + "rms", "%.1f"),
+                                          cell_of(json, at + "dominant_hz", "%.0f"),
+                                          references_cell(json, at + "same_array_as", set),
+                                          references_cell(json, at + "same_samples_as", set)};
+                want.insert(want.end(), figures.begin(), figures.end());
+                EXPECT_EQ(cells_of(lines[header + 1 + i]), want);
+            }
+        }
+    }
+}

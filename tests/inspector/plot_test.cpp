@@ -1,6 +1,12 @@
 // The plot command: a valid PNG of the documented size, for one set and for all five (the
-// SVG is checked by check_svg_gallery.py).
+// SVG is checked by check_svg_gallery.py, and what every image kind shares by
+// check_svg_traces.py); the gallery README shows, drawn as today; text the font cannot draw;
+// the text plots' shared time axis.
+#include <stdlib.h>
+
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include <cairo.h>
@@ -85,7 +91,7 @@ TEST(plot, draws_records_that_are_missing) {
 }
 
 // With --all every set's panels share one time axis, so that lengths compare across sets as
-// well: the axis under a panel (labels and ticks, 14 pixels under its 100-pixel panel) looks
+// well: the axis under a panel (ticks and labels, 18 pixels under its 100-pixel panel) looks
 // the same in every set.
 TEST(plot, all_sets_share_one_time_axis) {
     scratch_folder dir;
@@ -96,11 +102,11 @@ TEST(plot, all_sets_share_one_time_axis) {
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     const unsigned char* data = cairo_image_surface_get_data(image);
     const int stride = cairo_image_surface_get_stride(image);
-    // The axis band of the first panel of set s: x 26..262, y 164..178 below the set's top.
+    // The axis band of the first panel of set s: x 56..250, y 170..188 below the set's top.
     auto band = [&](int s) {
         std::vector<uint32_t> pixels;
-        for (int y = s * 500 + 164; y < s * 500 + 178; ++y) {
-            for (int x = 26; x < 262; ++x) {
+        for (int y = s * 500 + 170; y < s * 500 + 188; ++y) {
+            for (int x = 56; x < 250; ++x) {
                 pixels.push_back(*reinterpret_cast<const uint32_t*>(data + y * stride + 4 * x));
             }
         }
@@ -112,6 +118,97 @@ TEST(plot, all_sets_share_one_time_axis) {
               0);
     for (int s = 1; s < 5; ++s) EXPECT_EQ(band(s), first) << "set " << s;
     cairo_surface_destroy(image);
+}
+
+// docs/waveform_gallery.png, which README.md shows, is what plot --all draws now: after a change
+// to the waveforms or to the drawing, scripts/make_gallery.sh draws it again. The images' font
+// and its rendering are fixed (select_image_font), so a machine with Debian 12's packages draws
+// the same pixels; the tolerance absorbs rounding on antialiased edges, not a moved mark or a
+// changed glyph.
+TEST(plot, the_gallery_in_the_docs_is_drawn_as_plot_draws_it_now) {
+    scratch_folder dir;
+    const std::string fresh = dir.path() + "/gallery.png";
+    const run_result run = run_inspector({"plot", "--all", "--image", fresh});
+    ASSERT_EQ(run.status, 0) << run.err;
+    cairo_surface_t* images[2] = {cairo_image_surface_create_from_png(GALLERY_IMAGE),
+                                  cairo_image_surface_create_from_png(fresh.c_str())};
+    for (cairo_surface_t* image : images) {
+        ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << GALLERY_IMAGE;
+    }
+    const int width = cairo_image_surface_get_width(images[1]);
+    const int height = cairo_image_surface_get_height(images[1]);
+    EXPECT_EQ(cairo_image_surface_get_width(images[0]), width);
+    EXPECT_EQ(cairo_image_surface_get_height(images[0]), height);
+    if (cairo_image_surface_get_width(images[0]) == width &&
+        cairo_image_surface_get_height(images[0]) == height) {
+        int differing = 0, first_x = -1, first_y = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                uint32_t pixels[2];
+                for (int i = 0; i < 2; ++i) {
+                    pixels[i] = *reinterpret_cast<const uint32_t*>(
+                            cairo_image_surface_get_data(images[i]) +
+                            y * cairo_image_surface_get_stride(images[i]) + 4 * x);
+                }
+                int largest = 0;
+                for (int shift : {0, 8, 16}) {
+                    largest = std::max(largest, abs(static_cast<int>(pixels[0] >> shift & 0xff) -
+                                                    static_cast<int>(pixels[1] >> shift & 0xff)));
+                }
+                if (largest > 24 && differing++ == 0) first_x = x, first_y = y;
+            }
+        }
+        EXPECT_EQ(differing, 0) << "pixels differ, the first at x " << first_x << ", y " << first_y
+                                << ": run scripts/make_gallery.sh and commit the image";
+    }
+    for (cairo_surface_t* image : images) cairo_surface_destroy(image);
+}
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A character the images' font has no glyph for is written as \\uXXXX (\\UXXXXXXXX above
+// U+FFFF), not drawn as a box; one it has is drawn as itself. Counted in the glyphs the SVG
+// places on the title's baseline (y 26), against a title of as many ASCII characters.
+TEST(plot, text_the_font_cannot_draw_is_escaped) {
+    scratch_folder dir;
+    auto title_glyphs = [&](const std::string& profile) {
+        const std::string out = dir.path() + "/gallery.svg";
+        const run_result run = run_inspector({"plot", "--image", out, "--profile", profile});
+        EXPECT_EQ(run.status, 0) << run.err;
+        const std::string svg = contents_of(out);
+        int count = 0;
+        for (size_t at = svg.find("<use "); at != std::string::npos;
+             at = svg.find("<use ", at + 1)) {
+            count += svg.compare(svg.find('>', at) - 8, 8, " y=\"26\"/") == 0;
+        }
+        return count;
+    };
+    const int plain = title_glyphs("abc");
+    EXPECT_GT(plain, 20);
+    // A CJK ideograph and an emoji escaped (6 and 10 characters for one), e acute drawn.
+    EXPECT_EQ(title_glyphs("\xe4\xb8\xad\xf0\x9f\x99\x82\xc3\xa9"), plain + 5 + 9);
+}
+
+// A record's samples and its predicted acceleration, plotted in text one under the other, end
+// in one time axis, in ms: the same line under both.
+TEST(plot, text_plots_of_samples_and_acceleration_share_one_time_axis) {
+    for (const char* number : {"0x8001", "1"}) {
+        const run_result run = run_inspector(
+                {"show", number, "--actuator", "default", "--no-spectrum", "--no-lobes"},
+                std::string("80"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> axes;
+        for (const std::string& line : lines_of(run.out)) {
+            if (line.rfind("      0 ", 0) == 0) axes.push_back(line);
+        }
+        ASSERT_EQ(axes.size(), 2u) << run.out;
+        EXPECT_EQ(axes[0], axes[1]);
+        EXPECT_EQ(axes[0].substr(axes[0].size() - 3), " ms") << axes[0];
+        EXPECT_EQ(axes[0].size(), 80u) << axes[0];
+    }
 }
 
 }  // namespace

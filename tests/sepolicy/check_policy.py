@@ -101,6 +101,8 @@ def compile_policy(args, files, work, name):
 def check_contexts(args, binary, contexts):
     if binary is None:
         raise check_failed("not checked: the whole policy did not compile")
+    if not contexts:
+        raise check_failed("no property_contexts under sepolicy/ labels the profile property")
     outside = []
     for path, side in contexts:
         if side != "vendor":

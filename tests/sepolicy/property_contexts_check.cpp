@@ -3,7 +3,10 @@
 // is given twice, and each context is one libsepol accepts for the policy, whose type is a
 // property type (it carries the property_type attribute). The compiler never sees these files,
 // so without this a context naming a type the policy lacks would only fail on a device, where
-// init labels the property with nothing it can grant.
+// init labels the property with nothing it can grant. And one of the files must label the
+// property the library reads (its key from call_inputs.h) as an exact string: a misspelt name
+// leaves the property with the platform's label, which the vibrator HAL may not read, so it
+// would play the default profile's waveforms whatever the setting.
 //
 // Usage: property_contexts_check POLICY_FILE PROPERTY_CONTEXTS...
 // Prints one line per fault, FILE:LINE: message (libsepol adds its own lines), and exits 1 on
@@ -14,6 +17,8 @@
 #include <sepol/handle.h>
 #include <sepol/policydb.h>
 #include <sepol/policydb/policydb.h>
+
+#include "call_inputs.h"
 
 #include <cstdio>
 #include <fstream>
@@ -32,6 +37,10 @@ const std::set<std::string> kValueTypes = {"string", "bool", "int", "uint",
 struct Policy {
     sepol_handle_t* handle = nullptr;
     sepol_policydb_t* db = nullptr;
+    ~Policy() {
+        if (db != nullptr) sepol_policydb_free(db);
+        if (handle != nullptr) sepol_handle_destroy(handle);
+    }
 };
 
 bool read_policy(const char* path, Policy* policy) {
@@ -87,8 +96,9 @@ std::string context_fault(const Policy& policy, const std::string& text) {
     return fault;
 }
 
-// Checks one file; returns the number of faults it printed.
-int check_file(const Policy& policy, const char* path) {
+// Checks one file; returns the number of faults it printed. Sets *labels_profile when a line
+// gives the profile key an exact string label.
+int check_file(const Policy& policy, const char* path, bool* labels_profile) {
     std::ifstream in(path);
     if (!in) {
         std::fprintf(stderr, "%s: cannot be read\n", path);
@@ -109,6 +119,10 @@ int check_file(const Policy& policy, const char* path) {
         if (fields.size() < 2) {
             fault("\"" + fields[0] + "\" has no context");
             continue;
+        }
+        if (fields[0] == haptic::profile_key && fields.size() > 3 && fields[2] == "exact" &&
+            fields[3] == "string") {
+            *labels_profile = true;
         }
         auto [seen, added] = first_line.emplace(fields[0], number);
         if (!added) {
@@ -140,8 +154,13 @@ int main(int argc, char** argv) {
     Policy policy;
     if (!read_policy(argv[1], &policy)) return 2;
     int faults = 0;
-    for (int i = 2; i < argc; ++i) faults += check_file(policy, argv[i]);
-    sepol_policydb_free(policy.db);
-    sepol_handle_destroy(policy.handle);
+    bool labels_profile = false;
+    for (int i = 2; i < argc; ++i) faults += check_file(policy, argv[i], &labels_profile);
+    if (!labels_profile) {
+        std::fprintf(stderr,
+                     "no line labels %s, the property the library reads, as an exact string\n",
+                     haptic::profile_key);
+        ++faults;
+    }
     return faults == 0 ? 0 : 1;
 }

@@ -82,6 +82,14 @@ struct actuator_prediction {
     // The first sample from which |a| stays below 10% of the peak, when that is known.
     std::optional<size_t> ring_end;
     actuator_figures figures;
+
+    // A span of the drive's samples counted in acceleration values, for a plot of them.
+    double values_for(double samples) const { return stride == 1 ? samples : samples * 2 / stride; }
+    // The ring's end counted in acceleration values.
+    std::optional<size_t> ring_end_value() const {
+        if (!ring_end || stride == 1) return ring_end;
+        return *ring_end / stride * 2;
+    }
 };
 
 // The samples a plot of the prediction covers: the drive and the ring-down after it, with a

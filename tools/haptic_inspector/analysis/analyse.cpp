@@ -6,13 +6,15 @@
 
 namespace inspector {
 
-sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands) {
+sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands,
+                          bool with_spectrum) {
     sample_figures f;
     f.sample_count = stream.sample_count;
     f.rate_hz = stream.rate_hz;
     f.duration_ms = duration_ms(stream);
     f.peak = peak_magnitude(stream);
     f.rms = rms(stream);
+    if (!with_spectrum) return f;
     spectrum freq = spectrum_of(stream, bands != nullptr ? 12 : 0);
     f.dominant_hz = freq.dominant_hz;
     f.unaffordable_points = freq.unaffordable_points;
@@ -63,14 +65,18 @@ bool analyse_record(const record& rec, uint32_t number, const served_set& set,
 }
 
 bool analyse_sets(const std::string& library, const std::vector<served_set>& shown,
-                  const std::vector<std::optional<std::string>>& profiles,
+                  const std::optional<std::string>& profile, bool all,
                   const std::vector<served_set>& every_set, const analysis_request& request,
                   library_report* report, std::string* error) {
     report->library = library;
     for (size_t s = 0; s < shown.size(); ++s) {
         const served_set& set = shown[s];
         const std::vector<const served_set*> others = other_sets(set, every_set);
-        set_report out{set.name, set.asked, set.description, profiles[s], {}};
+        set_report out{set.name,
+                       set.asked,
+                       set.description,
+                       all ? std::optional<std::string>(set.asked) : profile,
+                       {}};
         for (const record& rec : set.records) {
             out.records.emplace_back();
             if (!analyse_record(rec, rec.number, set, others, request, &out.records.back(),
@@ -79,6 +85,60 @@ bool analyse_sets(const std::string& library, const std::vector<served_set>& sho
             }
         }
         report->sets.push_back(std::move(out));
+    }
+    return true;
+}
+
+bool analyse_composition(const report_header& header, std::vector<composition_part> parts,
+                         composition rendered, const std::optional<actuator>& model,
+                         composition_report* report, std::string* error) {
+    report->header = header;
+    report->parts = std::move(parts);
+    report->rendered = std::move(rendered);
+    const composition& c = report->rendered;
+    report->figures = figures_of(c.stream(), nullptr, false);
+    for (const composition_segment& segment : c.segments) {
+        const effect_stream part{0, static_cast<uint32_t>(segment.count), c.rate_hz,
+                                 c.samples.data() + segment.first};
+        report->segments.push_back({segment, figures_of(part)});
+    }
+    if (model) {
+        report->actuator.emplace();
+        if (!analyse_actuator(*model, c.stream(), &*report->actuator, error)) return false;
+    }
+    return true;
+}
+
+bool analyse_diff(const diff_side& a, const diff_side& b, const std::optional<actuator>& model,
+                  diff_report* report, std::string* error) {
+    report->model = model;
+    // The model must run at every rate served, whether or not a record changed.
+    for (const diff_side* side : {&a, &b}) {
+        for (const served_set& set : side->sets) {
+            for (const record& rec : set.records) {
+                if (model && rec.served && !check_actuator_rate(*model, rec.rate_hz, error)) {
+                    return false;
+                }
+            }
+        }
+    }
+    for (size_t s = 0; s < a.sets.size(); ++s) {
+        for (size_t i = 0; i < a.sets[s].records.size(); ++i) {
+            record_change change;
+            change.diff = compare_record(a, b, s, i);
+            record_diff& d = change.diff;
+            if (d.in_a || d.in_b) ++report->compared;
+            if (!d.differs()) continue;
+            const record& ra = a.sets[s].records[i];
+            const record& rb = b.sets[s].records[i];
+            if (d.in_a) change.a = figures_of(ra.stream());
+            if (d.in_b) change.b = figures_of(rb.stream());
+            if (model && d.in_a)
+                d.prediction_a = predict_actuator(*model, ra.stream(), trace_values);
+            if (model && d.in_b)
+                d.prediction_b = predict_actuator(*model, rb.stream(), trace_values);
+            report->changes.push_back(std::move(change));
+        }
     }
     return true;
 }

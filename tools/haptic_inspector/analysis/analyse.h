@@ -13,10 +13,11 @@ namespace inspector {
 // How many values a prediction's trace keeps at most: enough for any image or terminal.
 constexpr size_t trace_values = 1 << 16;
 
-// The sets as shown, each asked under profiles[i] (none: unset), with sharing looked for in
-// every_set. False, with the reason, when the actuator model cannot run at a record's rate.
+// The sets as shown, asked under profile (none: unset), or with all each under its own name,
+// with sharing looked for in every_set. False, with the reason, when the actuator model
+// cannot run at a record's rate.
 bool analyse_sets(const std::string& library, const std::vector<served_set>& shown,
-                  const std::vector<std::optional<std::string>>& profiles,
+                  const std::optional<std::string>& profile, bool all,
                   const std::vector<served_set>& every_set, const analysis_request& request,
                   library_report* report, std::string* error);
 
@@ -29,5 +30,17 @@ bool analyse_record(const record& rec, uint32_t number, const served_set& set,
 // The model's prediction for a drive, its trace bounded by trace_values.
 bool analyse_actuator(const actuator& model, const effect_stream& drive, actuator_report* report,
                       std::string* error);
+
+// A rendered composition: the whole's figures (no spectrum), each segment's, and with a
+// model the prediction for the whole.
+bool analyse_composition(const report_header& header, std::vector<composition_part> parts,
+                         composition rendered, const std::optional<actuator>& model,
+                         composition_report* report, std::string* error);
+
+// Compares a and b (the same sets and numbers in the same order), record by record; the
+// report's a and b keep their library, snapshot_of and sets as given. False, with the reason,
+// when the actuator model cannot run at a record's rate.
+bool analyse_diff(const diff_side& a, const diff_side& b, const std::optional<actuator>& model,
+                  diff_report* report, std::string* error);
 
 }  // namespace inspector

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 
@@ -278,11 +279,19 @@ bool render_composition(const std::vector<composition_part>& parts,
     }
     const uint64_t total = haptic_hal::rendered_length(steps.data(), steps.size());
     if (total > max_composition_seconds * result->rate_hz) {
+        // As many decimals as it takes to show the length above the limit: 600.016 s, not
+        // 600.0 s.
+        const double seconds = static_cast<double>(total) / result->rate_hz;
         char text[160];
-        snprintf(text, sizeof(text),
-                 "the composition would last %.1f s, above the %llu s the inspector renders",
-                 static_cast<double>(total) / result->rate_hz,
-                 static_cast<unsigned long long>(max_composition_seconds));
+        for (int decimals = 1; decimals <= 9; ++decimals) {
+            snprintf(text, sizeof(text),
+                     "the composition would last %.*f s, above the %llu s the inspector renders",
+                     decimals, seconds, static_cast<unsigned long long>(max_composition_seconds));
+            if (strtod(text + strlen("the composition would last "), nullptr) >
+                max_composition_seconds) {
+                break;
+            }
+        }
         return refuse(render_failure::too_long, text);
     }
     size_t at = 0;

@@ -148,10 +148,6 @@ record_diff compare_record(const diff_side& a, const diff_side& b, size_t set, s
         }
     }
     const effect_stream sa = ra.stream(), sb = rb.stream();
-    d.peak_a = peak_magnitude(sa);
-    d.peak_b = peak_magnitude(sb);
-    d.rms_a = rms(sa);
-    d.rms_b = rms(sb);
     d.lobes = compare_lobes(lobes_of(sa), lobes_of(sb));
     d.shared_a = shared_with(a, set, index);
     d.shared_b = shared_with(b, set, index);

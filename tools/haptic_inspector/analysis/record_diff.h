@@ -4,10 +4,12 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "analysis/actuator_model.h"
 #include "analysis/samples.h"
 #include "analysis/served_set.h"
 
@@ -45,11 +47,12 @@ struct record_diff {
     int largest = 0;
     size_t largest_at = 0;
     int largest_a = 0, largest_b = 0;  // the two samples there
-    int peak_a = 0, peak_b = 0;
-    double rms_a = 0, rms_b = 0;
     std::vector<lobe_change> lobes;
     // The other compared records that return the same array ("2", "crisp:5"); empty for none.
     std::vector<std::string> shared_a, shared_b;
+    // With an actuator model, its prediction for each side that has the record: worked out
+    // once, for the figures and for the image.
+    std::optional<actuator_prediction> prediction_a, prediction_b;
 
     bool differs() const;
 };

@@ -92,19 +92,18 @@ struct library_report {
 struct diff_side_report {
     std::string library;                     // the path as given
     std::optional<std::string> snapshot_of;  // a snapshot: the library it was exported from
+    std::vector<set_heading> sets;           // the sets compared, as named on this side
 };
 
 struct record_change {
-    record_diff diff;
+    record_diff diff;                    // with each side's prediction when a model was given
     std::optional<sample_figures> a, b;  // none on the side without the record
-    std::optional<actuator_report> actuator_a, actuator_b;
 };
 
 struct diff_report {
     diff_side_report a, b;
-    std::optional<std::string> profile;  // none with --all, or unset
-    bool all = false;
-    std::vector<set_heading> sets_a, sets_b;  // as compared, labelled as printed
+    std::optional<std::string> profile;  // the value compared under; none: unset or --all
+    bool all = false;                    // the five sets, each under its own name
     std::optional<actuator> model;
     std::vector<record_change> changes;  // the records that differ, in order
     size_t compared = 0;                 // records either side has
@@ -125,8 +124,11 @@ struct composition_report {
     std::optional<actuator_report> actuator;
 };
 
-// The figures of stream; the spectrum's bands go to bands when asked.
-sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands = nullptr);
+// The figures of stream; the spectrum's bands go to bands when asked. Without the spectrum
+// (a whole composition, whose transform would take memory in proportion to its length),
+// no dominant frequency.
+sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands = nullptr,
+                          bool spectrum = true);
 
 // The relative change from a to b in percent; none when a is 0 and b is not.
 std::optional<double> percent_change(double a, double b);

@@ -116,12 +116,4 @@ spectrum spectrum_of(const effect_stream& stream, size_t band_count) {
     return result;
 }
 
-std::string dominant_text(const effect_stream& stream) {
-    const spectrum freq = spectrum_of(stream, 0);
-    if (!freq.dominant_hz) return "-";
-    char text[32];
-    snprintf(text, sizeof(text), "%.0f", *freq.dominant_hz);
-    return text;
-}
-
 }  // namespace inspector

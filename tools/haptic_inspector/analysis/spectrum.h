@@ -30,7 +30,4 @@ struct spectrum {
 // actuator is driven by all of it.
 spectrum spectrum_of(const effect_stream& stream, size_t band_count = 12);
 
-// The dominant frequency in whole Hz ("170"), or "-" when there is none.
-std::string dominant_text(const effect_stream& stream);
-
 }  // namespace inspector

@@ -271,6 +271,13 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
              "diff needs two libraries, A and B",
              {{"--profile", "compare the set that P selects (default: the profile unset)"},
               {"--all", with_set_names("compare all the sets: ")},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json",
+                 "one JSON document: per changed record A's and B's figures, the change in "
+                 "percent and the ranges of samples that differ"}}},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},

@@ -7,18 +7,18 @@
 #include "analysis/composition.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
+#include "command_line/printable.h"
 #include "commands/commands.h"
 #include "loading/served_sets.h"
-#include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
 #include "output/composition_image.h"
 #include "output/composition_report.h"
 #include "output/json_output.h"
-#include "output/output_folder.h"
 #include "output/report_header.h"
+#include "output/output_folder.h"
+#include "output/prediction_trace.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
-#include "output/text_layout.h"
 
 namespace inspector {
 
@@ -58,6 +58,7 @@ int run_compose(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     const served_set& set = served.shown[0];
     std::map<uint32_t, effect_stream> records;
     for (const record& rec : served.asked) {
@@ -70,57 +71,40 @@ int run_compose(const options& opts) {
         return fail(why == render_failure::no_record ? exit_no_record : exit_library,
                     error + " in the set " + set.description);
     }
-    std::optional<actuator_report> actuator;
-    if (opts.actuator_model) {
-        actuator.emplace();
-        if (!analyse_actuator(*opts.actuator_model, rendered.stream(), &*actuator, &error)) {
-            return fail(exit_usage, error);
-        }
+    composition_report report;
+    if (!analyse_composition({served.library, opts.profile, {set.name, set.description}}, parts,
+                             std::move(rendered), opts.actuator_model, &report, &error)) {
+        return fail(exit_usage, error);
     }
-    const actuator_prediction* prediction = actuator ? &actuator->prediction : nullptr;
-
-    nlohmann::ordered_json json;
-    if (format == "json") {
-        json = {{"library", served.library},
-                {"set", set_heading_json({set.name, set.description})}};
-        json.update(composition_json(rendered, parts));
-        if (actuator) json["actuator"] = actuator_json(*actuator);
-    }
+    const effect_stream stream = report.rendered.stream();
     if (opts.out) {
         const std::string path = output_path(opts, set);
-        const bool ok = format == "wav"   ? write_wav(path, rendered.stream(), &error)
-                        : format == "csv" ? write_text(path, csv_of(rendered.stream()), &error)
-                                          : write_text(path, json_text(json), &error);
+        const bool ok = format == "wav" ? write_wav(path, stream, &error)
+                        : format == "csv"
+                                ? write_text(path, csv_of(stream), &error)
+                                : write_text(path, json_text(composition_json(report)), &error);
         if (!ok) return fail(exit_output, error);
-        printf("wrote %s (%zu samples)\n", path.c_str(), rendered.samples.size());
+        printf("wrote %s (%u samples)\n", printable(path).c_str(), stream.sample_count);
     } else if (format == "json") {
-        fputs(json_text(json).c_str(), stdout);
+        fputs(json_text(composition_json(report)).c_str(), stdout);
     } else {
-        const int columns = terminal_columns();
-        std::string text = fact_line("set", set.description, columns) +
-                           fact_line("library", served.library, columns) +
-                           fact_line("sequence", sequence_text(parts), columns) + "\n" +
-                           composition_table(rendered, parts, columns);
-        if (prediction) {
-            text += "\n" + actuator_facts(*actuator, columns);
-        }
-        if (!opts.no_plot) {
-            text += "\n" + (prediction ? plot_drive_and_acceleration(rendered.stream(), *prediction,
-                                                                     columns, false)
-                                       : plot_in_text(rendered.stream(), columns, false));
-        }
-        fputs(text.c_str(), stdout);
+        fputs(composition_text(report, opts.no_plot, terminal_columns()).c_str(), stdout);
     }
     if (opts.image) {
-        const std::string title = "composition " + sequence_text(parts) + ", set " +
+        const actuator_prediction* prediction =
+                report.actuator ? &report.actuator->prediction : nullptr;
+        const std::string title = "composition " + sequence_text(report.parts) + ", set " +
                                   set.file_prefix() +
-                                  (prediction ? ", " + actuator_text(*opts.actuator_model) : "");
-        if (!write_composition_image(*opts.image, title, rendered, parts, prediction, &error)) {
+                                  (prediction ? ", " + actuator_text(report.actuator->model) : "");
+        std::optional<acceleration_trace> acceleration;
+        if (prediction) acceleration = trace_of(*prediction);
+        if (!write_composition_image(*opts.image, title, report.rendered, report.parts,
+                                     acceleration ? &*acceleration : nullptr, &error)) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
         fprintf(opts.out || format != "json" ? stdout : stderr, "wrote %s (%d x %d)\n",
-                opts.image->c_str(), composition_image_width,
+                printable(*opts.image).c_str(), composition_image_width,
                 composition_image_height(prediction != nullptr));
     }
     return exit_ok;

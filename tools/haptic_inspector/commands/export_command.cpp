@@ -59,13 +59,9 @@ int run_export(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
-    // With --all, each set was asked under its name as the profile.
-    std::vector<std::optional<std::string>> profiles;
-    for (const served_set& set : served.shown) {
-        profiles.push_back(opts.all ? std::optional<std::string>(set.asked) : opts.profile);
-    }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     library_report report;
-    if (!analyse_sets(served.library, served.shown, profiles, served.every_set,
+    if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
                       {*opts.format == "json", *opts.format == "json", std::nullopt}, &report,
                       &error)) {
         return fail(exit_usage, error);

@@ -17,8 +17,9 @@ int run_list(const options& opts) {
     if (!serve({*opts.library, opts.profile, false, {}, opts.timeout_seconds}, &served, &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     library_report report;
-    if (!analyse_sets(served.library, served.shown, {opts.profile}, served.every_set,
+    if (!analyse_sets(served.library, served.shown, opts.profile, false, served.every_set,
                       {false, false, opts.actuator_model}, &report, &error)) {
         return fail(exit_usage, error);
     }

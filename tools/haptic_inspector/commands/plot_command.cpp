@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include "analysis/analyse.h"
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "command_line/printable.h"
@@ -11,6 +12,7 @@
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"
+#include "output/report_header.h"
 
 namespace inspector {
 
@@ -34,20 +36,19 @@ int run_plot(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
-    std::vector<gallery_set> sets;
-    const std::optional<actuator>& model = opts.actuator_model;
-    for (const served_set& set : served.shown) {
-        sets.push_back({"set " + set.description, set.records});
-        if (!model) continue;
-        sets.back().title += ", predicted on " + actuator_text(*model);
-        for (const record& rec : set.records) {
-            if (rec.served && !check_actuator_rate(*model, rec.rate_hz, &error)) {
-                return fail(exit_usage, error);
-            }
-            sets.back().predictions.push_back(rec.served ? predict_actuator(*model, rec.stream())
-                                                         : actuator_prediction{});
-        }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
+    library_report report;
+    if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
+                      {false, false, opts.actuator_model}, &report, &error)) {
+        return fail(exit_usage, error);
     }
+    std::vector<gallery_set> sets;
+    for (const set_report& set : report.sets) {
+        std::string title = "set " + set.description;
+        if (opts.actuator_model) title += ", predicted on " + actuator_text(*opts.actuator_model);
+        sets.push_back(gallery_set_of(set, title, opts.actuator_model.has_value()));
+    }
+    const bool model = opts.actuator_model.has_value();
     const std::string& path = *opts.image;
     const int height = (model ? gallery_set_height_with_predictions : gallery_set_height) *
                        static_cast<int>(sets.size());

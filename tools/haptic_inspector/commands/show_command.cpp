@@ -22,6 +22,7 @@ int run_show(const options& opts) {
                &error)) {
         return fail(exit_library, error);
     }
+    fputs(library_output_note(served.library_output).c_str(), stderr);
     const served_set& set = served.shown[0];
     const bool json = opts.format && *opts.format == "json";
     const report_header header = {served.library, opts.profile, {set.name, set.description}};

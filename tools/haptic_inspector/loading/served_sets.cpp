@@ -117,6 +117,12 @@ bool serve(const serve_request& request, library_sets* served, std::string* erro
     // A fault in what is shown fails the command; in the other sets, it leaves the set unnamed.
     std::optional<std::string> naming_fault;
     for (const run_fault& fault : faults_of(run)) {
+        // Output is kept apart from the inspector's own and does not spoil the records (a
+        // debugging print is common): it is told, and the command goes on.
+        if (fault.what == run_fault::output) {
+            served->library_output.push_back(fault.message);
+            continue;
+        }
         if (!fault.step || fault.step >= run.steps.size() ||
             run.steps[*fault.step].group < needed_groups) {
             *error = fault.message;

@@ -32,13 +32,17 @@ struct library_sets {
     std::vector<served_set> every_set;
     // The records of request.numbers, in order.
     std::vector<record> asked;
+    // What the library wrote to its standard output or error, one line per call (or while
+    // loading) that wrote: "library PATH wrote 11 bytes to standard output (...) when asked
+    // for ...". Not a failure; the commands tell it on standard error.
+    std::vector<std::string> library_output;
 };
 
 // Runs the loader on the library for what request needs. False, with one line that names the
 // library, the profile and the number, when the library cannot be loaded or misbehaves in what
-// the command shows: a crash, a hang, an exit, output, a record outside its memory, records
-// that change, a rate of 0 Hz. A fault while asking the other sets only leaves the shown set
-// unnamed ("unknown", with the reason).
+// the command shows: a crash, a hang, an exit, a record outside its memory, records that
+// change, a rate of 0 Hz. Output is no failure: it goes to library_output. A fault while asking the
+// other sets only leaves the shown set unnamed ("unknown", with the reason).
 bool serve(const serve_request& request, library_sets* served, std::string* error);
 
 }  // namespace inspector

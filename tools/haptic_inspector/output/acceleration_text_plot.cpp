@@ -4,7 +4,10 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
+#include "output/prediction_trace.h"
 #include "output/terminal_plot.h"
 
 namespace inspector {
@@ -17,18 +20,20 @@ constexpr int gutter_width = 6;
 
 }  // namespace
 
-std::string plot_acceleration_in_text(const std::vector<double>& acceleration, double peak,
-                                      std::optional<size_t> ring_end, size_t span, double rate_hz,
-                                      int columns) {
+std::string plot_acceleration_in_text(const acceleration_trace& acceleration, size_t span,
+                                      double rate_hz, int columns) {
     if (span == 0) return "";
     const size_t width = std::min<size_t>(std::max(columns, narrowest) - gutter_width, span);
+    const double peak = acceleration.peak;
+    // The columns over the values, which are the samples but for a long drive's envelope.
+    const size_t values = static_cast<size_t>(ceil(span * acceleration.per_sample - 1e-9));
     std::vector<double> highs(width, 0), lows(width, 0);
     for (size_t c = 0; c < width; ++c) {
-        const size_t begin = c * span / width;
-        const size_t end = std::min((c + 1) * span / width, acceleration.size());
+        const size_t begin = column_begin(c, width, values);
+        const size_t end = std::min(column_begin(c + 1, width, values), acceleration.values.count);
         for (size_t i = begin; i < end; ++i) {
-            highs[c] = std::max(highs[c], acceleration[i]);
-            lows[c] = std::min(lows[c], acceleration[i]);
+            highs[c] = std::max(highs[c], acceleration.values.at(i));
+            lows[c] = std::min(lows[c], acceleration.values.at(i));
         }
     }
     // Below a tenth of the peak nothing is drawn, so that the ring ends where the figures say.
@@ -37,6 +42,7 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
         if (peak <= 0 || magnitude < 0.1 * peak) return 0;
         return std::max(1, static_cast<int>(ceil(magnitude / peak * half_rows - 1e-9)));
     };
+    const std::optional<size_t>& ring_end = acceleration.ring_end;
     std::string text;
     for (int row = half_rows; row >= -half_rows; --row) {
         text += row == half_rows    ? "  +pk|"
@@ -48,7 +54,8 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
             const int up = rows_for(highs[c]), down = rows_for(lows[c]);
             moving = moving || highs[c] != 0 || lows[c] != 0;
             if (row == 0) {
-                const bool ringing = !ring_end || c * span / width < *ring_end;
+                const bool ringing = !ring_end || column_begin(c, width, values) <
+                                                          *ring_end * acceleration.per_sample;
                 text += moving && ringing ? '#' : '-';
             } else {
                 text += (row > 0 ? up >= row : down >= -row) ? '#' : ' ';
@@ -57,33 +64,25 @@ std::string plot_acceleration_in_text(const std::vector<double>& acceleration, d
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += '\n';
     }
-    // The times under the first and the last column.
-    char last[32];
-    snprintf(last, sizeof(last), "%.1f ms", span * 1000 / rate_hz);
-    std::string axis(gutter_width, ' ');
-    axis += "0";
-    const std::string end = last;
-    if (width > end.size() + 1) axis += std::string(width - 1 - end.size(), ' ') + end;
-    return text + axis + "\n";
+    return text + text_time_axis(span, rate_hz, width);
+}
+
+std::string plot_drive_and_acceleration(const effect_stream& drive,
+                                        const acceleration_trace& acceleration, int columns,
+                                        bool own_peak) {
+    const size_t span = std::max<size_t>(acceleration.plotted, drive.sample_count);
+    std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
+    padded.resize(span, 0);
+    const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
+                                padded.data()};
+    return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
+           plot_acceleration_in_text(acceleration, span, drive.rate_hz, columns);
 }
 
 std::string plot_drive_and_acceleration(const effect_stream& drive,
                                         const actuator_prediction& prediction, int columns,
                                         bool own_peak) {
-    const size_t span = std::max<size_t>(prediction.span, drive.sample_count);
-    std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
-    padded.resize(span, 0);
-    const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
-                                padded.data()};
-    // A decimated trace holds two values (lowest, highest) for each stride samples: the same
-    // times, counted in its values.
-    const size_t per = prediction.stride;
-    const size_t values = per == 1 ? span : (span + per - 1) / per * 2;
-    std::optional<size_t> ring_end = prediction.ring_end;
-    if (ring_end && per > 1) *ring_end = *ring_end / per * 2;
-    return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
-           plot_acceleration_in_text(prediction.acceleration, prediction.figures.peak, ring_end,
-                                     values, drive.rate_hz * (per == 1 ? 1.0 : 2.0 / per), columns);
+    return plot_drive_and_acceleration(drive, trace_of(prediction), columns, own_peak);
 }
 
 }  // namespace inspector

@@ -83,12 +83,18 @@ std::string actuator_facts(const actuator_report& report, int columns) {
     return text;
 }
 
-nlohmann::ordered_json actuator_json(const actuator_report& report) {
-    nlohmann::ordered_json out = {{"f0_hz", report.model.f0_hz}, {"q", report.model.q}};
+nlohmann::ordered_json actuator_figures_json(const actuator_figures& figures) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const actuator_figure& figure : actuator_figure_table) {
-        const std::optional<double> value = figure.value(report.figures());
+        const std::optional<double> value = figure.value(figures);
         out[figure.json_key] = value ? nlohmann::ordered_json(*value) : nullptr;
     }
+    return out;
+}
+
+nlohmann::ordered_json actuator_json(const actuator_report& report) {
+    nlohmann::ordered_json out = {{"f0_hz", report.model.f0_hz}, {"q", report.model.q}};
+    out.update(actuator_figures_json(report.figures()));
     return out;
 }
 

@@ -43,5 +43,7 @@ std::string actuator_facts(const actuator_report& report, int columns);
 
 // {"f0_hz", "q", then each figure's key}, null for a figure there is none of.
 nlohmann::ordered_json actuator_json(const actuator_report& report);
+// Each figure's key alone.
+nlohmann::ordered_json actuator_figures_json(const actuator_figures& figures);
 
 }  // namespace inspector

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/actuator_model.h"
 #include "analysis/composition.h"
+#include "output/trace_plot.h"
 
 namespace inspector {
 
@@ -15,10 +15,11 @@ constexpr int composition_image_width = 1240;
 // The image's height, with or without the acceleration's panel.
 int composition_image_height(bool with_prediction);
 
-// Writes the image to path (.png or .svg); title must be valid UTF-8. prediction may be null.
+// Writes the image to path (.png or .svg). acceleration, the caller's prediction for the
+// rendered samples, may be null.
 bool write_composition_image(const std::string& path, const std::string& title,
                              const composition& rendered,
                              const std::vector<composition_part>& parts,
-                             const actuator_prediction* prediction, std::string* error);
+                             const acceleration_trace* acceleration, std::string* error);
 
 }  // namespace inspector

@@ -1,12 +1,12 @@
 #include "output/composition_report.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-
-#include <algorithm>
-
 #include "analysis/records.h"
-#include "analysis/samples.h"
+#include "output/acceleration_text_plot.h"
+#include "output/actuator_report.h"
+#include "output/json_output.h"
+#include "output/record_text.h"
+#include "output/report_header.h"
+#include "output/terminal_plot.h"
 #include "output/text_layout.h"
 
 namespace inspector {
@@ -17,18 +17,31 @@ double ms_at(const composition& rendered, size_t sample) {
     return sample * 1000.0 / rendered.rate_hz;
 }
 
-std::string ms_text(double ms) {
-    char text[32];
-    snprintf(text, sizeof(text), "%.2f", ms);
-    return text;
-}
-
-int peak_of(const composition& rendered, const composition_segment& segment) {
-    int peak = 0;
-    for (size_t i = segment.first; i < segment.first + segment.count; ++i) {
-        peak = std::max(peak, abs(static_cast<int>(rendered.samples[i])));
+// One row per segment: start and end in ms, samples, peak, RMS and what plays; then the
+// whole's figures.
+std::string composition_table(const composition_report& report, int columns) {
+    const composition& rendered = report.rendered;
+    const std::vector<table_column> layout = {{"start ms", true, false}, {"end ms", true, false},
+                                              {"samples", true, false},  {"peak", true, false},
+                                              {"rms", true, false},      {"plays", false, false}};
+    std::vector<std::vector<std::string>> rows;
+    for (const segment_report& s : report.segments) {
+        const composition_segment& segment = s.segment;
+        rows.push_back({ms_text(ms_at(rendered, segment.first)),
+                        ms_text(ms_at(rendered, segment.first + segment.count)),
+                        std::to_string(segment.count),
+                        segment.delay ? "" : std::to_string(s.figures.peak),
+                        segment.delay ? "" : rms_text(s.figures.rms),
+                        segment_text(segment, report.parts)});
     }
-    return peak;
+    const sample_figures& whole = report.figures;
+    return render_table(layout, rows, columns) +
+           fact_line("total",
+                     ms_text(whole.duration_ms) + " ms, " + std::to_string(whole.sample_count) +
+                             " samples at " + std::to_string(whole.rate_hz) + " Hz",
+                     columns) +
+           fact_line("peak", std::to_string(whole.peak), columns) +
+           fact_line("rms", rms_text(whole.rms), columns);
 }
 
 }  // namespace
@@ -41,36 +54,28 @@ std::string segment_text(const composition_segment& segment,
            scale_text(part);
 }
 
-std::string composition_table(const composition& rendered,
-                              const std::vector<composition_part>& parts, int columns) {
-    const std::vector<table_column> layout = {{"start ms", true, false},
-                                              {"end ms", true, false},
-                                              {"samples", true, false},
-                                              {"peak", true, false},
-                                              {"plays", false, false}};
-    std::vector<std::vector<std::string>> rows;
-    for (const composition_segment& segment : rendered.segments) {
-        rows.push_back({ms_text(ms_at(rendered, segment.first)),
-                        ms_text(ms_at(rendered, segment.first + segment.count)),
-                        std::to_string(segment.count),
-                        segment.delay ? "" : std::to_string(peak_of(rendered, segment)),
-                        segment_text(segment, parts)});
+std::string composition_text(const composition_report& report, bool no_plot, int columns) {
+    std::vector<header_line> lines = header_lines(report.header);
+    lines.push_back({"sequence", sequence_text(report.parts)});
+    std::string text = header_text(lines, columns, header_layout::facts) + "\n" +
+                       composition_table(report, columns);
+    if (report.actuator) text += "\n" + actuator_facts(*report.actuator, columns);
+    if (!no_plot) {
+        const effect_stream stream = report.rendered.stream();
+        text += "\n" + (report.actuator
+                                ? plot_drive_and_acceleration(stream, report.actuator->prediction,
+                                                              columns, false)
+                                : plot_in_text(stream, columns, false));
     }
-    const effect_stream whole = rendered.stream();
-    return render_table(layout, rows, columns) +
-           fact_line("total",
-                     ms_text(duration_ms(whole)) + " ms, " +
-                             std::to_string(rendered.samples.size()) + " samples at " +
-                             std::to_string(rendered.rate_hz) + " Hz",
-                     columns) +
-           fact_line("peak", std::to_string(peak_magnitude(whole)), columns);
+    return text;
 }
 
-nlohmann::ordered_json composition_json(const composition& rendered,
-                                        const std::vector<composition_part>& parts) {
+nlohmann::ordered_json composition_json(const composition_report& report) {
+    const composition& rendered = report.rendered;
     nlohmann::ordered_json segments = nlohmann::ordered_json::array();
-    for (const composition_segment& segment : rendered.segments) {
-        const composition_part& part = parts[segment.part];
+    for (const segment_report& s : report.segments) {
+        const composition_segment& segment = s.segment;
+        const composition_part& part = report.parts[segment.part];
         nlohmann::ordered_json item = {{"kind", segment.delay ? "delay" : "primitive"},
                                        {"part", segment.part}};
         if (segment.delay) {
@@ -82,20 +87,20 @@ nlohmann::ordered_json composition_json(const composition& rendered,
             item["scale"] = part.scale();
         }
         item["first_sample"] = segment.first;
-        item["sample_count"] = segment.count;
         item["start_ms"] = ms_at(rendered, segment.first);
         item["end_ms"] = ms_at(rendered, segment.first + segment.count);
-        item["peak"] = peak_of(rendered, segment);
+        item.update(figures_json(s.figures));
         segments.push_back(item);
     }
-    const effect_stream whole = rendered.stream();
-    return {{"sequence", sequence_text(parts)},
-            {"rate_hz", rendered.rate_hz},
-            {"sample_count", rendered.samples.size()},
-            {"duration_ms", duration_ms(whole)},
-            {"peak", peak_magnitude(whole)},
-            {"segments", segments},
-            {"samples", std::vector<int>(rendered.samples.begin(), rendered.samples.end())}};
+    nlohmann::ordered_json out = header_json(report.header);
+    out["sequence"] = sequence_text(report.parts);
+    nlohmann::ordered_json whole = figures_json(report.figures);
+    whole.erase("dominant_hz");  // not worked out for a whole composition
+    out.update(whole);
+    out["segments"] = segments;
+    if (report.actuator) out["actuator"] = actuator_json(*report.actuator);
+    out["samples"] = std::vector<int>(rendered.samples.begin(), rendered.samples.end());
+    return out;
 }
 
 }  // namespace inspector

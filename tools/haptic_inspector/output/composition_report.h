@@ -1,4 +1,6 @@
-// A rendered composition as the inspector writes it: a table of its segments, and JSON.
+// A composition as the inspector writes it, from its report: the header, the sequence, a table
+// of its segments with their figures, the whole's, the actuator's figures and the plot; and
+// JSON.
 #pragma once
 
 #include <string>
@@ -6,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/composition.h"
+#include "analysis/report.h"
 
 namespace inspector {
 
@@ -14,13 +16,11 @@ namespace inspector {
 std::string segment_text(const composition_segment& segment,
                          const std::vector<composition_part>& parts);
 
-// One row per segment: start and end in ms, samples, peak and what plays; then the total.
-std::string composition_table(const composition& rendered,
-                              const std::vector<composition_part>& parts, int columns);
+// The text compose prints; the plot unless no_plot.
+std::string composition_text(const composition_report& report, bool no_plot, int columns);
 
-// {"sequence", "rate_hz", "sample_count", "duration_ms", "peak", "segments": [...],
-//  "samples": [...]}
-nlohmann::ordered_json composition_json(const composition& rendered,
-                                        const std::vector<composition_part>& parts);
+// header_json's fields, then {"sequence", "rate_hz", "sample_count", "duration_ms", "peak",
+// "rms", "segments": [...], "actuator" (with a model), "samples": [...]}
+nlohmann::ordered_json composition_json(const composition_report& report);
 
 }  // namespace inspector

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/actuator_model.h"
 #include "analysis/record_diff.h"
+#include "output/trace_plot.h"
 
 namespace inspector {
 
@@ -14,11 +14,11 @@ constexpr int diff_plot_width = 1240;
 // The image's height for this many changed records, with or without their predictions.
 int diff_plot_height(size_t changes, bool predicted = false);
 
-// Writes the image to path (PNG or SVG by extension); false with a reason on failure. With a
-// model, each record's predicted acceleration in A and in B goes under its samples, on one
-// time axis that covers the ring-downs.
+// Writes the image to path (PNG or SVG by extension); false with a reason on failure. When
+// predicted, each record's predicted acceleration in A and in B (the changes' predictions) goes
+// under its samples, on one time axis that covers the ring-downs.
 bool write_diff_plot(const std::string& path, const diff_side& a, const diff_side& b,
                      const std::vector<record_diff>& changes, std::string* error,
-                     const actuator* model = nullptr);
+                     bool predicted = false);
 
 }  // namespace inspector

@@ -16,7 +16,7 @@ std::string header_text(const std::vector<header_line>& lines, int columns, head
             continue;
         }
         const std::string lead = line.label + ": ";
-        if (columns <= 0) {
+        if (columns <= 0 || !line.wraps) {
             text += lead + value + "\n";
             continue;
         }
@@ -47,6 +47,16 @@ nlohmann::ordered_json header_json(const report_header& header) {
     return {{"library", header.library},
             {"profile", profile_json(header.profile)},
             {"set", set_heading_json(header.set)}};
+}
+
+std::string library_output_note(const std::vector<std::string>& output) {
+    if (output.empty()) return "";
+    const size_t more = output.size() - 1;
+    return "haptic_inspector: note: " + printable(output[0]) +
+           (more == 0 ? std::string()
+                      : "; " + std::to_string(more) + (more == 1 ? " more call" : " more calls") +
+                                " wrote output") +
+           "; its records are shown as it returned them\n";
 }
 
 }  // namespace inspector

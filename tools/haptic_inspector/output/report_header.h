@@ -16,6 +16,7 @@ namespace inspector {
 struct header_line {
     std::string label;  // "set", "library", "A", "set B"
     std::string value;
+    bool wraps = true;  // false: on one line whatever its length, for scripts that match it
 };
 
 // How the values line up: under one column after padded labels, as the facts that follow
@@ -34,5 +35,10 @@ nlohmann::ordered_json header_json(const report_header& header);
 nlohmann::ordered_json set_heading_json(const set_heading& set);
 // The profile value: a string, or null when it was left unset.
 nlohmann::ordered_json profile_json(const std::optional<std::string>& value);
+
+// What a library wrote to its standard output or error while it was asked (serve's
+// library_output), as one note for standard error: the first call that wrote, and how many
+// more did; empty when it wrote nothing. The records are shown as it returned them.
+std::string library_output_note(const std::vector<std::string>& output);
 
 }  // namespace inspector

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "output/text_layout.h"
+#include "output/trace_scale.h"
 
 namespace inspector {
 
@@ -60,6 +61,26 @@ std::string legend(size_t count, size_t width, int scale, bool own_peak, int col
 
 }  // namespace
 
+size_t column_begin(size_t column, size_t width, size_t span) {
+    return column >= width ? span : std::min(span, first_sample_at(double(column) / width, span));
+}
+
+std::string text_time_axis(size_t span, double rate_hz, size_t width) {
+    char end[32];
+    if (rate_hz > 0) {
+        // Three digits, as the facts give a duration, and every digit from 100 ms on.
+        const double ms = span * 1000 / rate_hz;
+        snprintf(end, sizeof(end), ms < 100 ? "%.3g ms" : "%.0f ms", ms);
+    } else {
+        snprintf(end, sizeof(end), "%zu samples", span);  // no rate to tell time by
+    }
+    std::string axis(gutter_width, ' ');
+    axis += "0";
+    const size_t length = strlen(end);
+    if (width > length + 1) axis += std::string(width - 1 - length, ' ') + end;
+    return axis + "\n";
+}
+
 int terminal_columns() {
     if (const char* env = getenv("COLUMNS")) {
         char* end = nullptr;
@@ -77,10 +98,10 @@ std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak
     const size_t count = stream.sample_count;
     if (count == 0) return "(no samples)\n";
     const size_t width = std::min<size_t>(std::max(columns, narrowest) - gutter_width, count);
-    // Column c covers samples [c * count / width, (c + 1) * count / width).
+    // Column c covers the samples whose middle lies in it, as a pixel column of an image does.
     std::vector<int> highs(width, 0), lows(width, 0);
     for (size_t c = 0; c < width; ++c) {
-        const size_t begin = c * count / width, end = (c + 1) * count / width;
+        const size_t begin = column_begin(c, width, count), end = column_begin(c + 1, width, count);
         for (size_t i = begin; i < end; ++i) {
             highs[c] = std::max<int>(highs[c], stream.samples[i]);
             lows[c] = std::min<int>(lows[c], stream.samples[i]);
@@ -104,12 +125,8 @@ std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak
         while (!text.empty() && text.back() == ' ') text.pop_back();
         text += '\n';
     }
-    // The sample index under the first and the last column.
-    std::string axis(gutter_width, ' ');
-    axis += "0";
-    const std::string last = std::to_string(count - 1);
-    if (width > last.size() + 1) axis += std::string(width - 1 - last.size(), ' ') + last;
-    return text + axis + "\n" + legend(count, width, scale, own_peak && peak > 0, columns);
+    return text + text_time_axis(count, stream.rate_hz, width) +
+           legend(count, width, scale, own_peak && peak > 0, columns);
 }
 
 }  // namespace inspector
