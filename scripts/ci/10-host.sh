@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# The host build (x86_64): configure, build, and run every test.
+# The host build (x86_64): configure, build, and run every test. Then the shipped library,
+# built from copies of the tree in two other folders, must come out the same bytes
+# (scripts/lib/reproducible_library.sh).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+source scripts/lib/reproducible_library.sh
 
 bash scripts/setup.sh
 cmake --preset host
 cmake --build --preset host
 ctest --preset host -j "$(nproc)"
+check_reproducible_library host

@@ -11,6 +11,7 @@ changed count, a lost shared array, lost equal samples and a missing record in t
 documents.
 
 usage: arm64_library_test.py --inspector PATH --host-library PATH --arm64-build DIR
+                            [--arm64-library PATH]
 """
 import argparse
 import copy
@@ -196,15 +197,21 @@ def main():
     parser.add_argument("--inspector", required=True)
     parser.add_argument("--host-library", required=True)
     parser.add_argument("--arm64-build", required=True)
+    parser.add_argument("--arm64-library",
+                        help="the arm64 library to compare (default: the build's own), such "
+                             "as its stripped file")
     args = parser.parse_args()
-    arm64_library = os.path.join(args.arm64_build, LIBRARY)
+    arm64_library = args.arm64_library or os.path.join(args.arm64_build, LIBRARY)
     if elf_machine(arm64_library) != EM_AARCH64:
         sys.exit(arm64_library + " is not a 64-bit aarch64 library")
 
     scratch = tempfile.mkdtemp(prefix="arm64_library_test.")
     try:
+        # Libraries outside the build tree's top are loaded by its loader, named.
+        env = dict(os.environ, HAPTIC_AARCH64_LOADER=os.path.join(
+            os.path.abspath(args.arm64_build), "tools/haptic_loader/haptic_loader"))
         host = documents(args.inspector, args.host_library, scratch)
-        arm64 = documents(args.inspector, arm64_library, scratch)
+        arm64 = documents(args.inspector, arm64_library, scratch, env)
         check_complete(host)
         found = compare(host, arm64)
         if found:
@@ -212,9 +219,6 @@ def main():
             print("\n".join(found[:40]))
             return 1
 
-        # Libraries outside the build tree's top are loaded by its loader, named.
-        env = dict(os.environ, HAPTIC_AARCH64_LOADER=os.path.join(
-            os.path.abspath(args.arm64_build), "tools/haptic_loader/haptic_loader"))
         check_faults(args.inspector, args.arm64_build, env)
 
         # The same comparison on planted faults.

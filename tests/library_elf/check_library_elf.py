@@ -71,7 +71,10 @@ def mangled(name):
 
 
 class elf_file:
-    def __init__(self, path, readelf):
+    """The file at path; for a stripped file, symbols is the linked file it was stripped from,
+    whose symbol table and .comment stand in for those the strip removed."""
+
+    def __init__(self, path, readelf, symbols=None):
         self.path = path
         self.readelf = readelf
         with open(path, "rb") as f:
@@ -80,13 +83,18 @@ class elf_file:
         self.dynamic = self._dynamic()
         self.segments = self._segments()
         self.sections = self._sections()
-        self.symtab = self._symbols("--syms")
         self.dynsym = self._symbols("--dyn-syms")
+        self.symbols_file = elf_file(symbols, readelf) if symbols else None
+        self.symtab = (self.symbols_file or self)._symbols("--syms")
         self.relocations = self._relocations()
 
     def run(self, *args):
         return subprocess.run([self.readelf, "-W", *args, self.path], check=True,
                               capture_output=True, text=True).stdout
+
+    def build_id(self):
+        found = re.search(r"Build ID: ([0-9a-f]+)", self.run("-n"))
+        return found.group(1) if found else None
 
     def _header(self):
         fields = {}
@@ -151,7 +159,7 @@ class elf_file:
         """The strings of .comment, where compilers and linkers name themselves."""
         section = self.sections.get(".comment")
         if section is None:
-            return []
+            return self.symbols_file.comment() if self.symbols_file else []
         raw = self.data[section["offset"]:section["offset"] + section["size"]]
         return [text.decode("utf-8", "replace") for text in raw.split(b"\0") if text]
 
@@ -438,6 +446,29 @@ def check_clang_and_lld(elf, args):
     return "%s; %s" % (compilers[0], linkers[0])
 
 
+def check_stripped(elf, args):
+    """The file is stripped as the platform installs it, and is the one its symbols file was
+    stripped from: the same build-id, and the same bytes in every loaded segment."""
+    kept = [name for name in elf.sections
+            if name in (".symtab", ".strtab", ".comment") or name.startswith(".debug")]
+    expect(not kept, "not stripped: it has %s" % ", ".join(kept))
+    linked = elf.symbols_file
+    expect(elf.build_id() is not None, "no build-id")
+    expect(elf.build_id() == linked.build_id(), "build-id %s; its symbols file's is %s"
+           % (elf.build_id(), linked.build_id()))
+    loads = [s for s in elf.segments if s["type"] == "LOAD"]
+    expect(loads == [s for s in linked.segments if s["type"] == "LOAD"],
+           "its PT_LOAD segments are not those of its symbols file")
+    # The ELF header's place and count of section headers are the strip's to rewrite.
+    header_size = 64
+    for seg in loads:
+        part = slice(max(seg["offset"], header_size), seg["offset"] + seg["filesz"])
+        expect(elf.data[part] == linked.data[part],
+               "PT_LOAD at 0x%x holds other bytes than its symbols file's" % seg["vaddr"])
+    return "build-id %s, its symbols file's; %d loaded segments the same" % (elf.build_id(),
+                                                                           len(loads))
+
+
 CHECKS = [
     ("class and machine", check_class_and_machine),
     ("soname", check_soname),
@@ -452,12 +483,15 @@ CHECKS = [
 ]
 
 
-def run_checks(library, machine, readelf="readelf", expect_relr=False, expect_clang=False):
-    """Returns (title, passed, message) for each check of library."""
+def run_checks(library, machine, readelf="readelf", expect_relr=False, expect_clang=False,
+               symbols=None):
+    """Returns (title, passed, message) for each check of library; with symbols, library is
+    the stripped file and symbols the linked one."""
     args = argparse.Namespace(machine=machine)
-    elf = elf_file(library, readelf)
-    checks = CHECKS + ([("packed relative relocations", check_packed_relocations)]
-                       if expect_relr else [])
+    elf = elf_file(library, readelf, symbols)
+    checks = [("stripped from its symbols file", check_stripped)] if symbols else []
+    checks += CHECKS + ([("packed relative relocations", check_packed_relocations)]
+                        if expect_relr else [])
     checks += [("built by clang and LLD", check_clang_and_lld)] if expect_clang else []
     results = []
     for title, check in checks:
@@ -477,10 +511,12 @@ def main():
                         help="also require packed relative relocations")
     parser.add_argument("--expect-clang", action="store_true",
                         help="also require .comment to name clang and LLD")
+    parser.add_argument("--symbols", metavar="LINKED_FILE",
+                        help="the library is stripped from LINKED_FILE, whose symbols it uses")
     args = parser.parse_args()
 
     results = run_checks(args.library, args.machine, args.readelf, args.expect_relr,
-                         args.expect_clang)
+                         args.expect_clang, args.symbols)
     for title, passed, message in results:
         print("%-5s %-28s %s" % ("ok" if passed else "FAIL", title, message))
     failed = sum(1 for _, passed, _ in results if not passed)

@@ -38,6 +38,15 @@ CODE_SEGMENT_FAULTS = {
 GROWN_CODE_SEGMENT_FAULTS = {
     "only code is executable": ["its last 64 bytes are in no section"],
 }
+# The stripped library checked against its symbols file (the linked library): the linked file
+# itself, as if left unstripped; and copies of the stripped one with a byte of its build-id, or
+# of the samples it serves, changed after the strip.
+STRIPPED_FAULTS = {
+    "left unstripped": ("stripped from its symbols file", ["not stripped: it has", ".symtab"]),
+    "another build-id": ("stripped from its symbols file", ["; its symbols file's is"]),
+    "another sample": ("stripped from its symbols file",
+                       ["holds other bytes than its symbols file's"]),
+}
 # The clang build's library with a .comment that names only GCC.
 TOOLCHAIN_FAULTS = {
     "built by clang and LLD": ["no clang and no LLD in .comment ['GCC: (fixture) 12.2.0']"],
@@ -80,6 +89,31 @@ def with_comment(library, readelf, folder, text):
     return copy
 
 
+def with_byte_changed(library, folder, name, offset):
+    copy = copy_of(library, folder, name)
+    with open(copy, "r+b") as f:
+        f.seek(offset)
+        byte = f.read(1)[0]
+        f.seek(offset)
+        f.write(bytes([byte ^ 1]))
+    return copy
+
+
+def stripped_fault_copies(stripped, linked, readelf, folder):
+    """name -> the file to check against the linked one, for each of STRIPPED_FAULTS."""
+    sections = elf_file(stripped, readelf).sections
+    note = sections[".note.gnu.build-id"]
+    rodata = sections[".rodata"]
+    return {
+        "left unstripped": copy_of(linked, folder, "left unstripped"),
+        # The note's descriptor follows its 12-byte header and the name "GNU\0".
+        "another build-id": with_byte_changed(stripped, folder, "another build-id",
+                                              note["offset"] + 16),
+        "another sample": with_byte_changed(stripped, folder, "another sample",
+                                            rodata["offset"] + rodata["size"] // 2),
+    }
+
+
 def expect_faults(library, machine, readelf, faults, **expected):
     results = run_checks(library, machine, readelf, **expected)
     failed = {title: message for title, passed, message in results if not passed}
@@ -110,6 +144,8 @@ def main():
                         help="the built library, of which the test makes faulty copies")
     parser.add_argument("--expect-clang", action="store_true",
                         help="the library is built by clang and LLD")
+    parser.add_argument("--stripped", required=True,
+                        help="the library stripped as it is shipped")
     args = parser.parse_args()
 
     link_line_faults = dict(LINK_LINE_FAULTS)
@@ -123,6 +159,10 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         copy = with_code_segment_grown(args.library, folder, 64)
         ok &= expect_faults(copy, args.machine, args.readelf, GROWN_CODE_SEGMENT_FAULTS)
+        copies = stripped_fault_copies(args.stripped, args.library, args.readelf, folder)
+        for name, (title, fragments) in STRIPPED_FAULTS.items():
+            ok &= expect_faults(copies[name], args.machine, args.readelf, {title: fragments},
+                                symbols=args.library, expect_clang=args.expect_clang)
         if args.expect_clang:
             copy = with_comment(args.library, args.readelf, folder, "GCC: (fixture) 12.2.0")
             ok &= expect_faults(copy, args.machine, args.readelf, TOOLCHAIN_FAULTS,

@@ -90,11 +90,23 @@ FAULTS = {
         {"library link": ["version script none, CMake's is src/libzelvibratoreffect.map.txt"],
          "library flags": ["CMake's target has -Wl,--version-script=src/libzelvibratoreffect"
                            ".map.txt; Soong's module lacks -Wl,--version-script,src/"]}),
+    "a second soname": (
+        replace("Android.bp", '    ldflags: ["-Wl,-z,max-page-size=16384"],\n',
+                '    ldflags: [\n        "-Wl,-z,max-page-size=16384",\n'
+                '        "-Wl,-soname,libother.so",\n    ],\n'),
+        {"library link": ["soname %s.so libother.so, CMake's is %s.so" % (LIB, LIB)],
+         "library flags": ["Soong's module has -Wl,-soname,(soname), which no pair holds"]}),
     "4 KiB pages": (
         replace("Android.bp", '    ldflags: ["-Wl,-z,max-page-size=16384"],\n', ""),
         {"library link": ["pages of 4096 bytes (max-page-size: 4096), not 16384"],
          "library flags": ["CMake's target has -Wl,-z,max-page-size=16384; "
                            "Soong's module lacks"]}),
+    "a flag Soong must not add, with a value": (
+        replace("Android.bp", '    ldflags: ["-Wl,-z,max-page-size=16384"],\n',
+                '    ldflags: [\n        "-Wl,-z,max-page-size=16384",\n'
+                '        "-Wl,-z,common-page-size=4096",\n    ],\n'),
+        {"library flags": ["CMake's target has -Wl,-z,common-page-size=16384; "
+                           "Soong's link has -Wl,-z,common-page-size="]}),
     "shared libraries in another order": (
         replace("Android.bp", '"libcutils",\n        "libutils",',
                 '"libutils",\n        "libcutils",'),
@@ -138,6 +150,17 @@ FAULTS = {
         replace("TEST_MAPPING", '"libzelvibratoreffect_unset_profile_test", "host": true}',
                 '"libzelvibratoreffect_unset_profile_test"}'),
         {"TEST_MAPPING": ["entry libzelvibratoreffect_unset_profile_test: no device variant"]}),
+    "a fuzzer built as a host test": (
+        replace("fuzz/Android.bp",
+                'cc_fuzz {\n    name: "libzelvibratoreffect_lookup_fuzzer",\n'
+                '    defaults: ["libzelvibratoreffect_fuzz_defaults"],\n'
+                '    host_supported: true,\n    device_supported: false,\n'
+                '    srcs: ["lookup_fuzzer.cpp"],\n    dictionary: "lookup_fuzzer.dict",\n'
+                '    corpus: ["corpus/*"],\n}\n',
+                'cc_test_host {\n    name: "libzelvibratoreffect_lookup_fuzzer",\n'
+                '    defaults: ["libzelvibratoreffect_fuzz_defaults"],\n'
+                '    srcs: ["lookup_fuzzer.cpp"],\n}\n'),
+        {"fuzzers": ["fuzz/lookup_fuzzer.cpp is compiled by no cc_fuzz module"]}),
     "a fuzzer without its cc_fuzz": (
         delete("fuzz/Android.bp"),
         {"fuzzers": ["fuzz/lookup_fuzzer.cpp is compiled by no cc_fuzz module"]}),
