@@ -22,6 +22,9 @@ code{font:0.9em/1.3 "DejaVu Sans Mono",monospace}
 .skip:focus{left:8px}
 header{border-bottom:1px solid #c8ccd2;padding-bottom:12px}
 header .library h2{font-size:1.05rem;margin:12px 0 4px}
+@media (min-width:900px){header{display:grid;grid-template-columns:minmax(0,1fr) auto;column-gap:32px}
+header>*{grid-column:1}header>h1,header>.made{grid-column:1/-1}
+header>.table{grid-column:2;grid-row:2/span 4;align-self:start}}
 dl{margin:6px 0;display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,11em),1fr));gap:2px 12px}
 dl.identity,dl.facts{grid-template-columns:minmax(0,1fr)}
 dl div{display:flex;gap:6px;min-width:0}
