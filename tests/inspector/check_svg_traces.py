@@ -4,7 +4,8 @@ images, each with and without --actuator) as SVG and reads back cairo's paths an
 - a planted sample (+100 at sample 5 of a 16-sample record, the longest of its library, so
   that every image spans those 16 samples) lands at the same x in every image: the middle of
   its period, 5.5/16 of the way across its panel;
-- no text is drawn inside a panel, over the traces;
+- no text is drawn inside a panel, over the traces, and each panel's amplitude axis is
+  labelled;
 - every mark in a panel (a trace's colour, a dashed or dotted line, a shaded range) has a
   swatch of the same colour and dashes in the image's legend."""
 import re
@@ -103,6 +104,13 @@ def faults_in(name, svg, planted_colour):
     over = [g for g in glyphs if any(inside(g, box, below=6) for box in panels)]
     if over:
         faults.append(f"{name}: {len(over)} glyphs inside panels, the first at {over[0]}")
+    # Every panel's amplitude axis: the scale's ends and 0 written just left of it.
+    for box in panels:
+        left, top, _, height = box
+        labels = [g for g in glyphs if left - 40 < g[0] < left and top < g[1] < top + height + 6]
+        if not labels:
+            faults.append(f"{name}: no amplitude labels left of the panel at {box[:2]}")
+            break
     # The marks in panels, and the legend's swatches outside every panel.
     def in_panels(points):
         return points and all(any(inside(p, box) or on_edge(p, box) for box in panels)

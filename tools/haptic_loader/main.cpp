@@ -288,7 +288,8 @@ void ask(get_effect_stream_fn get, const library_image& image, uint32_t number) 
         return;
     }
     unsigned char raw[sizeof(effect_stream)];
-    memcpy(raw, returned, sizeof(raw));
+    // As bytes: the record may lie off its boundary, which check reports.
+    memcpy(raw, static_cast<const void*>(returned), sizeof(raw));
     effect_stream header;
     uint32_t padding = 0;
     memcpy(&header, raw, sizeof(header));
