@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# diff_waveforms.sh [--profile P | --all] [--plot FILE] [REV]: what the working tree's changes
+# diff_waveforms.sh [--profile P | --all] [--image FILE] [REV]: what the working tree's changes
 # do to the waveforms the library serves, compared with REV (default HEAD) by
 # `haptic_inspector diff`. Refuses a working tree whose arrays are not rendered from its shape
 # descriptions. Builds the working tree's library and inspector in build/host, then REV's
@@ -9,7 +9,7 @@ set -euo pipefail
 
 usage() {
     cat <<'EOF'
-usage: scripts/diff_waveforms.sh [--profile P | --all] [--plot FILE] [REV]
+usage: scripts/diff_waveforms.sh [--profile P | --all] [--image FILE] [REV]
 
 Compares what the library of REV (default HEAD) serves with what the working
 tree's library serves, record by record (haptic_inspector diff): A is REV, B
@@ -19,10 +19,11 @@ stale, nothing is built or compared. The working tree's library and inspector
 are built in build/host; REV's library in a temporary git worktree, and it is
 kept as build/diff_waveforms/HASH/libzelvibratoreffect.nardel.ferrow.so.
 
-  --profile P  compare the set that P selects
-  --all        compare all five sets (the default)
-  --plot FILE  also draw each changed record, A and B overlaid (PNG or SVG, by
-               the extension; a relative FILE is taken from the current folder)
+  --profile P   compare the set that P selects
+  --all         compare all the sets (the default)
+  --image FILE  also draw each changed record, A and B overlaid: a .png or .svg
+                file, checked before anything is built; a relative FILE is taken
+                from the current folder (--plot, its older name, works too)
 
 Build output goes to stderr, the comparison to stdout. Exits with 0 when the
 two serve the same records, 1 when they differ, 2 on a usage error, stale
@@ -37,11 +38,13 @@ refuse() {
     exit 2
 }
 
-# Options, as haptic_inspector takes them: `--name value` or `--name=value`.
+# Options, as haptic_inspector takes them: `--name value` or `--name=value`, each once; --plot
+# is --image's older name, as it is diff's.
 scope=(--all)
 profile_given=false
 all_given=false
-plot=""
+image_given=""
+image=""
 revs=()
 while [ $# -gt 0 ]; do
     arg=$1
@@ -51,20 +54,32 @@ while [ $# -gt 0 ]; do
         usage
         exit 0
         ;;
-    --all) all_given=true ;;
-    --profile | --plot)
+    --all)
+        ! $all_given || refuse "option --all is given twice"
+        all_given=true
+        ;;
+    --profile | --image | --plot)
         [ $# -gt 0 ] || refuse "$arg needs a value"
+        # A forgotten value is not taken from the next option.
+        [ "${1:0:2}" != "--" ] || refuse "$arg needs a value, not $1"
         set -- "$arg=$1" "${@:2}"
         continue
         ;;
     --profile=*)
+        ! $profile_given || refuse "option --profile is given twice"
         # An empty profile is a value the property can hold.
         scope=(--profile "${arg#--profile=}")
         profile_given=true
         ;;
-    --plot=*)
-        plot=${arg#--plot=}
-        [ -n "$plot" ] || refuse "--plot needs a value"
+    --image=* | --plot=*)
+        name=${arg%%=*}
+        if [ -n "$image_given" ]; then
+            [ "$image_given" = "$name" ] || refuse "option --image is given twice, as $image_given and as $name"
+            refuse "option $name is given twice"
+        fi
+        image_given=$name
+        image=${arg#*=}
+        [ -n "$image" ] || refuse "$name needs a value"
         ;;
     -*) refuse "unknown option $arg" ;;
     *) revs+=("$arg") ;;
@@ -79,10 +94,18 @@ if [ ${#revs[@]} -eq 1 ]; then
     rev=${revs[0]}
     [ -n "$rev" ] || refuse "REV is empty (leave it out to compare with HEAD)"
 fi
-# The plot is the caller's file: name it before moving to the top of the tree.
-case $plot in
+# The image's kind is known from its name: a bad one is refused before anything is built, in
+# the words the inspector would refuse it with.
+if [ -n "$image_given" ]; then
+    case ${image,,} in
+    *.png | *.svg) ;;
+    *) refuse "unknown image format for '$image' (name a .png or .svg file)" ;;
+    esac
+fi
+# The image is the caller's file: name it before moving to the top of the tree.
+case $image in
 "" | /*) ;;
-*) plot=$PWD/$plot ;;
+*) image=$PWD/$image ;;
 esac
 
 cd "$(dirname "$0")/.."
@@ -148,12 +171,12 @@ if ! {
 fi
 
 echo "diff_waveforms: A is $kept, B build/host/$library" >&2
-plot_args=()
-[ -z "$plot" ] || plot_args=(--image "$plot")
+image_args=()
+[ -z "$image" ] || image_args=(--image "$image")
 # The inspector names each side by its file; the comparison names them by what they are built
 # from. Any other line passes as it is.
 set +e
-"$inspector" diff "${scope[@]}" "${plot_args[@]}" "$kept" "build/host/$library" |
+"$inspector" diff "${scope[@]}" "${image_args[@]}" "$kept" "build/host/$library" |
     A_LABEL="A: $rev ($short)" A_PATH="A: $kept" B_PATH="B: build/host/$library" awk '
          NR == 1 && $0 == ENVIRON["A_PATH"] { print ENVIRON["A_LABEL"]; next }
          NR == 2 && $0 == ENVIRON["B_PATH"] { print "B: the working tree"; next }

@@ -64,7 +64,8 @@ def check_help(repo, tmp):
           f"stderr {run.stderr!r}")
     check(run.stdout.startswith("usage: scripts/diff_waveforms.sh [--profile P | --all]"),
           f"--help: {run.stdout[:200]!r}")
-    for option in ["--profile P", "--all", "--plot FILE", "generate_waveforms.py --check"]:
+    for option in ["--profile P", "--all", "--image FILE", "--plot",
+                   "generate_waveforms.py --check"]:
         check(option in run.stdout, f"--help does not explain {option}")
     wide = [line for line in run.stdout.splitlines() if len(line) > 80]
     check(wide == [], f"--help is wider than 80 columns: {wide}")
@@ -83,9 +84,21 @@ def check_refused_arguments(repo, tmp):
         (["--plot="], "--plot needs a value"),
         (["--profile"], "--profile needs a value"),
         (["--all", "--profile", "crisp"], "--profile and --all exclude each other"),
+        # The image is named as the inspector names it, and a bad name is refused before any
+        # build, in the inspector's words.
+        (["--image", "change.jpg"], "unknown image format for 'change.jpg' (name a .png or .svg "
+                                    "file)"),
+        (["--plot=change.gif"], "unknown image format for 'change.gif'"),
+        (["--image", "a.png", "--plot", "b.png"],
+         "option --image is given twice, as --image and as --plot"),
+        (["--image", "--all"], "--image needs a value, not --all"),
+        (["--profile", "crisp", "--profile", "gentle"], "option --profile is given twice"),
     ]
     for args, message in cases:
-        check_refused(run_script(repo, tmp, *args), args, message)
+        run = run_script(repo, tmp, *args)
+        check_refused(run, args, message)
+        check("building" not in run.stderr and not (repo / "build").exists(),
+              f"{args}: built before refusing")
     check(not (repo / "pwned").exists(), "REV was run as shell code")
     check(not (repo / "x").exists(), "REV was taken as an option")
 
@@ -146,7 +159,7 @@ def main():
         check(lines[2:] == want, "changed: got\n" + "\n".join(lines[2:]))
 
         # One profile, and a plot whose relative path is the caller's, not the repository's.
-        run = run_script(repo, tmp, "--profile", "velkgentle", "--plot", "change.png",
+        run = run_script(repo, tmp, "--profile", "velkgentle", "--image", "change.png",
                          cwd=caller)
         check(run.returncode == 1, f"--profile: exit {run.returncode}: {run.stderr[-2000:]}")
         lines = check_header(run, repo, "--profile")
@@ -157,7 +170,7 @@ def main():
         check([line for line in lines[2:] if line not in wrote] == want and len(wrote) == 1,
               "--profile: got\n" + "\n".join(lines[2:]))
         check(plot.is_file() and plot.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n",
-              f"--plot: no PNG at {plot}")
+              f"--image: no PNG at {plot}")
 
         # A working tree that does not build: named, and REV is not built.
         broken = repo / "src/lookup/get_effect_stream.cpp"

@@ -1,5 +1,6 @@
 // Bad input: one line on stderr, nothing on stdout, the documented exit status, no crash.
 // And --help, which is not an error.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -328,6 +329,57 @@ TEST(help, program_and_each_command) {
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
               std::string::npos);
+}
+
+// What the manual says of the widths holds in a 60-column terminal: every line fits, but for
+// what it excepts. list's rows may run past the edge only by an item that cannot be cut (past
+// its fixed columns); check's duration table keeps its fixed columns; a path is not broken.
+TEST(text_output, keeps_the_widths_the_manual_claims_at_60_columns) {
+    struct row {
+        std::vector<std::string> args;
+        bool list_table = false;      // lines past 60 only by a list item, after the fixed columns
+        bool duration_table = false;  // the rows between "primitive durations" and a blank line
+    };
+    const std::string base = DIFF_BASE_LIBRARY;
+    const row cases[] = {
+            {{"list", "--profile", "velksoft"}, true},
+            {{"show", "0x8003", "--profile", "velksoft", "--actuator", "default"}},
+            {{"diff", "--all", base, DIFF_UNSHARED_LIBRARY}},
+            {{"diff", base, LIBRARY_PATH}},
+            {{"check"}, false, true},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
+        const run_result run = run_inspector(c.args, std::string("60"));
+        ASSERT_LE(run.status, 1) << run.err;
+        size_t fixed = 0, longest_item = 0;  // list: where the last column starts, its items
+        bool in_durations = false;
+        for (const std::string& line : lines_of(run.out)) {
+            if (c.list_table && line.rfind("number", 0) == 0) fixed = line.rfind("  ") + 2;
+            if (c.list_table && fixed != 0 && line.size() > fixed) {
+                const std::string cells = line.substr(line.rfind("  ") + 2);
+                for (size_t at = 0, comma; at <= cells.size(); at = comma + 1) {
+                    comma = std::min(cells.find(',', at), cells.size());
+                    longest_item = std::max(longest_item, comma - at + 1);
+                }
+            }
+            if (line.empty()) in_durations = false;
+            const bool table_line = in_durations && line.rfind("  ", 0) == 0;
+            if (c.duration_table && line.rfind("primitive durations", 0) == 0) in_durations = true;
+            const bool path = std::any_of(c.args.begin(), c.args.end(),
+                                          [&](const std::string& a) {
+                                              return a.find('/') != std::string::npos &&
+                                                     line.find(a) != std::string::npos;
+                                          }) ||
+                              line.find(LIBRARY_PATH) != std::string::npos;
+            if (line.size() <= 60 || table_line || path) continue;
+            if (c.list_table) {
+                EXPECT_LE(line.size(), fixed + longest_item) << line;
+            } else {
+                ADD_FAILURE() << line.size() << " columns: " << line;
+            }
+        }
+    }
 }
 
 // A control character or a byte that is not UTF-8 is written as \xNN, alike in a path and in

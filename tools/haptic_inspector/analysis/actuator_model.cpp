@@ -6,8 +6,7 @@
 #include <strings.h>
 
 #include <algorithm>
-
-#include <fftw3.h>
+#include <complex>
 
 #include "analysis/decimal_number.h"
 
@@ -300,53 +299,57 @@ size_t plotted_span(const actuator_prediction& prediction) {
 
 namespace {
 
+// The share of the energy of the drive's spectrum U within the band, both signs of frequency:
+// (1/pi) integral over the band of |U(w)|^2 dw, against its whole integral 2 pi r[0]. |U|^2 is
+// the transform of the autocorrelation r, so the band's integral is exact, whatever the
+// drive's length:
+//   r[0] (w2 - w1) + 2 (S(w2) - S(w1)),  S(w) = sum_{m>0} r[m] sin(m w) / m.
+// The autocorrelation would take memory in proportion to the drive (a long composition's is
+// hundreds of MB), so S is found without it. With 1/m = integral_0^inf e^(-m t) dt,
+//   S(w) = Im integral_0^inf F(z) dt,  F(z) = sum_{m>0} r[m] z^m = sum_n u[n] sum_{j<n} u[j]
+//   z^(n-j)
+// at z = e^(i w - t): one pass of a one-pole filter per t, all t at once, skipping runs of
+// zeros. In s = ln t the integrand e^s F is smooth and decays at both ends, so the trapezoid
+// rule at a step of 0.3 is exact to about exp(-pi^2 / 0.3) = 5e-15; the range covers every
+// lag up to the drive's length to 1e-13.
 template <typename Drive>
-std::optional<double> band_energy(const actuator& model, size_t count, Drive copy_to,
+std::optional<double> band_energy(const actuator& model, size_t count, Drive drive_at,
                                   double rate_hz) {
-    // The share of the energy of the drive's spectrum U within the band, both signs of
-    // frequency: (1/pi) integral over the band of |U(w)|^2 dw, against its whole integral
-    // 2 pi r[0]. |U|^2 is the transform of the autocorrelation r, so the band's integral is
-    // exact, whatever the record's length:
-    //   r[0] (w2 - w1) + 2 sum_{m>0} r[m] (sin(m w2) - sin(m w1)) / m.
-    if (count == 0) return std::nullopt;
-    size_t points = 2;
-    while (points < 2 * count) points *= 2;
-    // In place, in one buffer: the transform's points / 2 + 1 complex values fill it.
-    double* in = fftw_alloc_real(points + 2);
-    fftw_complex* spectrum = reinterpret_cast<fftw_complex*>(in);
-    std::optional<double> fraction;
-    if (in != nullptr) {
-        const int n = static_cast<int>(points);
-        fftw_plan forward = fftw_plan_dft_r2c_1d(n, in, spectrum, FFTW_ESTIMATE);
-        fftw_plan backward = fftw_plan_dft_c2r_1d(n, spectrum, in, FFTW_ESTIMATE);
-        std::fill(in, in + points + 2, 0.0);
-        copy_to(in);
-        fftw_execute(forward);
-        for (size_t k = 0; k <= points / 2; ++k) {
-            spectrum[k][0] = spectrum[k][0] * spectrum[k][0] + spectrum[k][1] * spectrum[k][1];
-            spectrum[k][1] = 0;
+    double r0 = 0;
+    for (size_t n = 0; n < count; ++n) r0 += drive_at(n) * drive_at(n);
+    if (r0 == 0) return std::nullopt;
+    const double per_hz = 2 * M_PI / rate_hz;
+    const actuator_band band = band_of(model, rate_hz);
+    const double w[2] = {band.low_hz * per_hz, band.high_hz * per_hz};
+    constexpr double step = 0.3;
+    const double s_low = log(1e-13 / static_cast<double>(count)), s_high = log(40.0);
+    std::vector<std::complex<double>> z, state, sum;
+    std::vector<double> weight;
+    for (double s = s_low; s <= s_high; s += step) {
+        for (int edge = 0; edge < 2; ++edge) {
+            z.push_back(std::exp(std::complex<double>(-exp(s), w[edge])));
+            weight.push_back(exp(s) * step * (edge == 0 ? -1 : 1));
         }
-        // The padding to twice the length keeps the circular correlation from wrapping.
-        fftw_execute(backward);
-        const double r0 = in[0] / points;
-        if (r0 > 0) {
-            const double per_hz = 2 * M_PI / rate_hz;
-            const actuator_band band = band_of(model, rate_hz);
-            const double w1 = band.low_hz * per_hz;
-            const double w2 = band.high_hz * per_hz;
-            double sum = r0 * (w2 - w1);
-            for (size_t m = 1; m < count; ++m) {
-                sum += 2 * in[m] / points * (sin(m * w2) - sin(m * w1)) / m;
-            }
-            fraction = std::clamp(sum / (M_PI * r0), 0.0, 1.0);
-        }
-        fftw_destroy_plan(forward);
-        fftw_destroy_plan(backward);
     }
-    fftw_free(in);
-    // FFTW keeps planner state for the process's life; leak checkers should not see it.
-    fftw_cleanup();
-    return fraction;
+    state.assign(z.size(), 0);
+    sum.assign(z.size(), 0);
+    // state[k] = sum_{j<n} u[j] z_k^(n-j), stepped to each sample with a non-zero value.
+    size_t at = 0;  // where state stands
+    for (size_t n = 0; n < count; ++n) {
+        const double u = drive_at(n);
+        if (u == 0) continue;
+        const size_t gap = n - at;
+        for (size_t k = 0; k < z.size(); ++k) {
+            if (gap > 1) state[k] *= std::pow(z[k], static_cast<double>(gap - 1));
+            if (gap > 0) state[k] *= z[k];
+            sum[k] += u * state[k];
+            state[k] += u;
+        }
+        at = n;
+    }
+    double s_sum = 0;  // S(w2) - S(w1)
+    for (size_t k = 0; k < z.size(); ++k) s_sum += weight[k] * sum[k].imag();
+    return std::clamp((r0 * (w[1] - w[0]) + 2 * s_sum) / (M_PI * r0), 0.0, 1.0);
 }
 
 }  // namespace
@@ -354,15 +357,13 @@ std::optional<double> band_energy(const actuator& model, size_t count, Drive cop
 std::optional<double> band_energy_fraction(const actuator& model, const std::vector<double>& drive,
                                            double rate_hz) {
     return band_energy(
-            model, drive.size(), [&](double* to) { std::copy(drive.begin(), drive.end(), to); },
-            rate_hz);
+            model, drive.size(), [&](size_t n) { return drive[n]; }, rate_hz);
 }
 
 std::optional<double> band_energy_fraction(const actuator& model, const effect_stream& drive) {
+    const int8_t* samples = drive.samples;
     return band_energy(
-            model, drive.sample_count,
-            [&](double* to) { std::copy(drive.samples, drive.samples + drive.sample_count, to); },
-            drive.rate_hz);
+            model, drive.sample_count, [&](size_t n) { return double(samples[n]); }, drive.rate_hz);
 }
 
 }  // namespace inspector

@@ -2,6 +2,9 @@
 
 #include <math.h>
 
+#include <map>
+#include <tuple>
+
 #include "analysis/records.h"
 
 namespace inspector {
@@ -97,10 +100,21 @@ bool analyse_composition(const report_header& header, std::vector<composition_pa
     report->rendered = std::move(rendered);
     const composition& c = report->rendered;
     report->figures = figures_of(c.stream(), nullptr, false);
+    // A primitive at one scale gives the same samples wherever it plays: its figures are
+    // worked out once. A delay is zeros, with no spectrum.
+    std::map<std::tuple<uint32_t, uint64_t, uint32_t>, sample_figures> seen;
     for (const composition_segment& segment : c.segments) {
         const effect_stream part{0, static_cast<uint32_t>(segment.count), c.rate_hz,
                                  c.samples.data() + segment.first};
-        report->segments.push_back({segment, figures_of(part)});
+        const composition_part& from = report->parts[segment.part];
+        if (segment.delay) {
+            report->segments.push_back({segment, figures_of(part, nullptr, false)});
+            continue;
+        }
+        const auto key = std::make_tuple(from.number, from.scale_units, from.scale_digits);
+        auto found = seen.find(key);
+        if (found == seen.end()) found = seen.emplace(key, figures_of(part)).first;
+        report->segments.push_back({segment, found->second});
     }
     if (model) {
         report->actuator.emplace();

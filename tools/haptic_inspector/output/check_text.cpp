@@ -187,8 +187,11 @@ std::string check_text(const check_report& report, int columns) {
         }
     }
 
-    text += "\nprimitive durations in ms (a HAL reports the longest: the platform asks once\n"
-            "and caches it):\n";
+    // The headings wrap to the width, as the rest does; only the table's fixed columns may not.
+    text += "\n" + wrapped("", 0,
+                           "primitive durations in ms (a HAL reports the longest: the platform "
+                           "asks once and caches it):",
+                           columns);
     std::vector<table_column> layout = {{"number", false, false}, {"name", false, false}};
     for (const std::string& name : report.sets) layout.push_back({name, true, false});
     layout.push_back({"longest", true, false});
@@ -207,7 +210,7 @@ std::string check_text(const check_report& report, int columns) {
     }
 
     if (!report.lengths.empty()) {
-        text += "\nlengths that change with the profile, in samples:\n";
+        text += "\n" + wrapped("", 0, "lengths that change with the profile, in samples:", columns);
         for (const length_note& l : report.lengths) {
             text += wrapped("  ", 4,
                             number_text(l.number) + ": " + std::to_string(l.fewest) + " to " +
@@ -216,7 +219,10 @@ std::string check_text(const check_report& report, int columns) {
         }
     }
     if (!report.edges.empty()) {
-        text += "\nrecords that do not end at zero (last sample, mean, samples at full scale):\n";
+        text += "\n" + wrapped("", 0,
+                               "records that do not end at zero (last sample, mean, samples at "
+                               "full scale):",
+                               columns);
         for (const edge_note& e : report.edges) {
             text += wrapped("  ", 4, edge_text(report, e), columns);
         }
