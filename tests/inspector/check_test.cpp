@@ -346,10 +346,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "the record in writable memory, not read-only (a read-only segment "
                            "made writable)" +
                            all}},
+                // Refused unread: its fields and contents are not checked.
                 fault_row{"heap_record",
                           {"memory: 0x8003 (spin): returned a record at 0x... outside its own "
                            "memory" +
-                           all}},
+                           all},
+                          {},
+                          {"fields", "stable"}},
                 fault_row{"unstable_pointers",
                           {"stable: " + every_record + "returned another address on a later call" +
                            all}},
