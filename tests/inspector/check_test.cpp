@@ -17,7 +17,6 @@ namespace {
 
 constexpr int passed = 0, failed = 1, usage = 2, library_error = 3;
 const char* const rules[] = {"calls", "fields", "memory", "stable", "served"};
-const char* const set_names[] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
 // A terminal wide enough that no fault line wraps.
 const std::string wide = "1000";
 
