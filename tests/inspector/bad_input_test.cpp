@@ -275,9 +275,14 @@ TEST(options, forms_that_are_accepted) {
         const run_result run = run_inspector(c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "") << c.args[0];
-        // list's first line; show's comes after the set and library lines.
+        // list's first line; show's comes after the set and library lines, which wrap with a
+        // long path: the first line of its facts' own.
         const std::vector<std::string> lines = lines_of(run.out);
-        EXPECT_EQ(lines.at(c.args[0] == "show" ? 2 : 0), c.first_line) << c.args[0];
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return c.args[0] != "show" || line.rfind("number:", 0) == 0;
+        });
+        ASSERT_NE(first, lines.end()) << run.out;
+        EXPECT_EQ(*first, c.first_line) << c.args[0];
     }
 }
 
