@@ -15,6 +15,6 @@ inspect_arm64_library() {
         --inspector build/host/tools/haptic_inspector/haptic_inspector \
         --host-library build/host/libzelvibratoreffect.nardel.ferrow.so \
         --arm64-build "$build_dir" --arm64-library "$library"
-    HAPTIC_AARCH64_LOADER=$PWD/$build_dir/tools/haptic_loader/haptic_loader \
+    HAPTIC_AARCH64_LOADER=$(cd "$build_dir" && pwd)/tools/haptic_loader/haptic_loader \
         build/host/tools/haptic_inspector/haptic_inspector check "$library"
 }

@@ -1,6 +1,8 @@
 // check: the real library passes and its notes agree with what it serves in this process; each
 // fault fixture (fixtures/faulty_library.cpp) fails the rule it breaks, with its message, and
-// no other; a library that cannot be loaded is status 3.
+// no other, and leaves the rules of calls not made "not checked"; the help and the docs list
+// the rules the report gives; the loader's environment is not the inspector's; a library that
+// cannot be loaded is status 3.
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,7 +19,6 @@ namespace {
 
 constexpr int passed = 0, failed = 1, usage = 2, library_error = 3;
 const char* const rules[] = {"calls", "fields", "memory", "stable", "served"};
-const char* const set_names[] = {"fallback", "velkdef", "velksoft", "crisp", "gentle"};
 // A terminal wide enough that no fault line wraps.
 const std::string wide = "1000";
 
@@ -346,10 +347,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "the record in writable memory, not read-only (a read-only segment "
                            "made writable)" +
                            all}},
+                // Refused unread: its fields and contents are not checked.
                 fault_row{"heap_record",
                           {"memory: 0x8003 (spin): returned a record at 0x... outside its own "
                            "memory" +
-                           all}},
+                           all},
+                          {},
+                          {"fields", "stable"}},
                 fault_row{"unstable_pointers",
                           {"stable: " + every_record + "returned another address on a later call" +
                            all}},

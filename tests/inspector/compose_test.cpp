@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <string>
@@ -333,6 +336,52 @@ TEST(actuator, figures_agree_across_commands_and_plots_show_the_acceleration) {
     EXPECT_NE(diff.out.find("actuator: f0 180 Hz, Q 7, predicted\n"), std::string::npos);
     EXPECT_NE(diff.out.find("\n  accel:    0.0"), std::string::npos) << diff.out;
     EXPECT_EQ(png_size(changes), std::make_pair(1240, 76 + 200 + 110));
+}
+
+}  // namespace
+
+namespace {
+
+// One header printer for every command: a path's control bytes are escaped in each command's
+// header as docs/inspector.md promises, never written raw; and every JSON document names the
+// library, the profile and the set alike.
+TEST(header, every_command_escapes_the_library_path_and_names_the_profile) {
+    scratch_folder dir;
+    const std::string odd = dir.path() + "/odd\x1b[31m";
+    const std::string shown = dir.path() + "/odd\\x1b[31m";
+    ASSERT_EQ(symlink(LIBRARY_PATH, (odd + ".so").c_str()), 0);
+    const std::string library = odd + ".so";
+    struct row {
+        std::vector<std::string> args;
+        std::string line;  // the header's line that names the library
+    };
+    const row cases[] = {
+            {{"list", "--library", library}, "library:      " + shown + ".so"},
+            {{"show", "1", "--no-plot", "--library", library}, "library:      " + shown + ".so"},
+            {{"compose", "click", "--no-plot", "--library", library},
+             "library:      " + shown + ".so"},
+            {{"diff", library, LIBRARY_PATH}, "A: " + shown + ".so"},
+    };
+    for (const row& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const run_result run = run_inspector(c.args, std::string("400"));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+        const std::vector<std::string> lines = lines_of(run.out);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << run.out;
+    }
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"show", "1"}, {"compose", "click"}}) {
+        SCOPED_TRACE(args[0]);
+        std::vector<std::string> with = args;
+        with.insert(with.end(), {"--format", "json", "--profile", "velkgentle"});
+        const run_result run = run_inspector(with);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto json = read_json(run.out);
+        EXPECT_EQ(json.at("library"), std::string("\"") + LIBRARY_PATH + "\"");
+        EXPECT_EQ(json.at("profile"), "\"velkgentle\"");
+        EXPECT_EQ(json.at("set.name"), "\"velksoft\"");
+    }
 }
 
 }  // namespace

@@ -164,6 +164,61 @@ TEST(diff, names_each_known_difference_line_by_line) {
 
 // Two files with one soname, one sample apart: both must really be read. --all compares the
 // five sets, so the one record differs in each.
+// diff --format json: per changed record A's and B's figures, the change in percent, the
+// ranges that differ and the lobe changes, as the text gives them; the exit status as in text.
+TEST(diff, json_gives_both_sides_figures_and_the_change) {
+    const run_result run =
+            run_inspector({"diff", base, one_sample, "--format", "json", "--actuator", "f0=170"});
+    EXPECT_EQ(run.status, differ) << run.err;
+    const auto json = read_json(run.out);
+    EXPECT_EQ(json.at("a.library"), "\"" + base + "\"");
+    EXPECT_EQ(json.at("b.snapshot_of"), "null");
+    EXPECT_EQ(json.at("a.set.name"), "null");  // the same records for every profile
+    EXPECT_EQ(json.at("profile"), "null");
+    EXPECT_EQ(json.at("compared"), "4");
+    EXPECT_EQ(json.at("differ"), "1");
+    ASSERT_EQ(json.at("records#"), "1");
+    const std::map<std::string, std::string> want = {
+            {"number", "1"},
+            {"in_a", "true"},
+            {"in_b", "true"},
+            {"a.sample_count", "7"},
+            {"b.sample_count", "7"},
+            {"a.peak", "40"},
+            {"b.peak", "45"},
+            {"change_percent.peak", "12.5"},
+            {"change_percent.sample_count", "0.0"},
+            {"differing", "1"},
+            {"ranges#", "1"},
+            {"ranges.0.0", "2"},
+            {"ranges.0.1", "2"},
+            {"largest.delta", "15"},
+            {"largest.at", "2"},
+            {"largest.a", "30"},
+            {"largest.b", "45"},
+            {"lobes#", "1"},
+            {"lobes.0.change", "\"moved\""},
+            {"lobes.0.a", "\"+40 at 3 (0-6, flat 1)\""},
+            {"lobes.0.b", "\"+45 at 2 (0-6, flat 1)\""},
+    };
+    for (const auto& [key, value] : want) EXPECT_EQ(json.at("records.0." + key), value) << key;
+    // Each change is B's figure against A's, the actuator's among them.
+    for (const char* key :
+         {"rms", "duration_ms", "actuator.peak", "actuator.band_energy_fraction"}) {
+        const std::string at = std::string("records.0.");
+        const double a = std::stod(json.at(at + "a." + key)),
+                     b = std::stod(json.at(at + "b." + key));
+        EXPECT_NEAR(std::stod(json.at(at + "change_percent." + key)), (b - a) / a * 100, 1e-9)
+                << key;
+    }
+    // The text's figures are the JSON's, as the text rounds them.
+    const run_result text = run_inspector({"diff", base, one_sample});
+    char rms[64];
+    snprintf(rms, sizeof(rms), "  rms:      %.1f -> %.1f", std::stod(json.at("records.0.a.rms")),
+             std::stod(json.at("records.0.b.rms")));
+    EXPECT_NE(text.out.find(std::string(rms) + "\n"), std::string::npos) << text.out;
+}
+
 TEST(diff, compares_two_files_that_share_a_soname) {
     ASSERT_EQ(soname_of(base), "libinspector_diff_fixture.so");
     ASSERT_EQ(soname_of(one_sample), soname_of(base));

@@ -36,6 +36,8 @@ bool analyse_actuator(const actuator& model, const effect_stream& drive, actuato
     if (!check_actuator_rate(model, drive.rate_hz, error)) return false;
     report->model = model;
     report->band = band_of(model, drive.rate_hz);
+    report->followed_seconds =
+            static_cast<double>(tail_cap_samples(model, drive.rate_hz)) / drive.rate_hz;
     report->prediction = predict_actuator(model, drive, trace_values);
     return true;
 }

@@ -169,21 +169,26 @@ void judge_served(check_report* report, const check_calls& calls) {
 
 // How much of each rule was judged, and its verdict.
 void judge_rules(check_report* report, const check_calls& calls) {
-    size_t answered = 0, required_asked = 0, required_answered = 0;
+    // A record refused unread is where it lies (memory) and a record served (served), but its
+    // fields and contents were never seen.
+    size_t answered = 0, read = 0, required_asked = 0, required_answered = 0;
     for (size_t g = 0; g < calls.plan.size(); ++g) {
         for (size_t c = 0; c < calls.plan[g].numbers.size(); ++c) {
-            const bool got = calls.answers[g][c].answered;
-            answered += got;
+            const call_answer& answer = calls.answers[g][c];
+            answered += answer.answered;
+            read += answer.answered && !answer.refused;
             if (is_required(calls.plan[g].numbers[c])) {
                 ++required_asked;
-                required_answered += got;
+                required_answered += answer.answered;
             }
         }
     }
+    const size_t checked[] = {report->calls - report->not_made, read, answered, read,
+                              required_answered};
+    static_assert(rule_served == 4, "one count of checked calls for each rule");
     for (size_t r = 0; r < check_rules().size(); ++r) {
-        rule_result result{r, check_verdict::ok, 0, report->calls, answered};
-        if (r == rule_calls) result.calls_checked = report->calls - report->not_made;
-        if (r == rule_served) result = {r, check_verdict::ok, 0, required_asked, required_answered};
+        rule_result result{r, check_verdict::ok, 0,
+                           r == rule_served ? required_asked : report->calls, checked[r]};
         for (const check_fault& fault : report->faults) result.faults += fault.rule == r;
         if (result.faults != 0) {
             result.verdict = check_verdict::failed;

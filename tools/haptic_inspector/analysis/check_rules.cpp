@@ -1,8 +1,11 @@
 #include "analysis/check_rules.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "analysis/records.h"
+#include "profile_names.h"
+#include "set_names.h"
 
 namespace inspector {
 
@@ -73,13 +76,20 @@ bool is_required(uint32_t number) {
 const check_questions& check_asks() {
     static const check_questions asks = [] {
         check_questions q;
-        // The profile names a library of this interface knows, the property unset, and values
-        // that must reach the fallback set: the set name, which is no profile value, case and
-        // blank variants, prefixes, a line end, bytes that are not UTF-8 and an empty value.
-        q.profiles = {std::nullopt, "velkdef",  "velkcrisp", "velksoft", "velkgentle",
-                      "crisp",      "gentle",   "fallback",  "",         "Crisp",
-                      "CRISP",      "crisp ",   " crisp",    "cris",     "velk",
-                      "velkcrispy", "gentle\n", "\xff\xfe"};
+        // The property unset, the profile names a library of this interface knows, the sets'
+        // names that are no profile name (which must reach the fallback set), and other values
+        // that must: an empty value, case and blank variants, prefixes, a line end and bytes
+        // that are not UTF-8.
+        q.profiles = {std::nullopt};
+        q.profiles.insert(q.profiles.end(), std::begin(haptic::profile_names),
+                          std::end(haptic::profile_names));
+        for (const char* set : haptic::set_names) {
+            if (std::find(q.profiles.begin(), q.profiles.end(), set) == q.profiles.end()) {
+                q.profiles.push_back(set);
+            }
+        }
+        q.profiles.insert(q.profiles.end(), {"", "Crisp", "CRISP", "crisp ", " crisp", "cris",
+                                             "velk", "velkcrispy", "gentle\n", "\xff\xfe"});
         // The fifteen numbers the README gives, then numbers that name nothing or name a record
         // through bits the lookup drops.
         q.numbers = record_numbers();

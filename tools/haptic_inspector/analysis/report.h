@@ -48,7 +48,8 @@ struct sample_figures {
 // acceleration, decimated to an envelope for a long drive, the span and the ring's end).
 struct actuator_report {
     actuator model;
-    actuator_band band;  // where the band energy is counted, within half the drive's rate
+    actuator_band band;           // where the band energy is counted, within half the drive's rate
+    double followed_seconds = 0;  // how long the ring is followed at most
     actuator_prediction prediction;
     const actuator_figures& figures() const { return prediction.figures; }
 };

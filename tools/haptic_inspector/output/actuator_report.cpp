@@ -62,8 +62,7 @@ std::string band_text(const actuator_band& band) {
 
 std::string actuator_facts(const actuator_report& report, int columns) {
     const actuator_figures& figures = report.figures();
-    const std::string cap =
-            exact_text(std::max(tail_cap_seconds, tail_cap_cycles / report.model.f0_hz)) + " s";
+    const std::string cap = format("%.3g s", report.followed_seconds);
     std::string text = fact_line("actuator", actuator_text(report.model) + ", predicted", columns);
     for (const actuator_figure& figure : actuator_figure_table) {
         const std::optional<double> value = figure.value(figures);

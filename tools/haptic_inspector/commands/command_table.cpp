@@ -1,0 +1,420 @@
+// The rows of the command table: each command's syntax, help and handler, and the options.
+// They live beside the commands they name, so that command_line/ (the parser, the usage checks
+// and the help, which read the rows through command_line/command_table.h) needs nothing from
+// here.
+#include "command_line/command_table.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "analysis/decimal_number.h"
+#include "analysis/record_words.h"
+#include "analysis/records.h"
+#include "analysis/served_set.h"
+#include "command_line/exit_codes.h"
+#include "command_line/help.h"
+#include "commands/commands.h"
+#include "output/check_text.h"
+#include "set_names.h"
+
+namespace inspector {
+
+namespace {
+
+bool accept_record(const std::string& value, options* opts, std::string* error) {
+    uint32_t number = 0;
+    if (!parse_record_word(value, &number, error)) return false;
+    opts->number = number;
+    return true;
+}
+
+bool accept_image(const std::string& value, options*, std::string* error) {
+    if (is_plot_file(value)) return true;
+    *error = "unknown image format for '" + value + "' (name a .png or .svg file)";
+    return false;
+}
+
+// Seconds, more than 0 and at most a day.
+bool accept_timeout(const std::string& value, options* opts, std::string* error) {
+    decimal_number seconds;
+    if (!parse_decimal_number(value, &seconds) || seconds.negative || seconds.is_zero() ||
+        seconds.value() > 86400) {
+        *error = "not a time limit: '" + value +
+                 "' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)";
+        return false;
+    }
+    // A limit too short for a double to hold is no limit at all.
+    opts->timeout_seconds = std::max(seconds.value(), 1e-6);
+    return true;
+}
+
+// "f0=HZ,q=Q", either part left out, or "default".
+bool accept_actuator(const std::string& value, options* opts, std::string* error) {
+    actuator model;
+    if (!parse_actuator(value, &model, error)) return false;
+    opts->actuator_model = model;
+    return true;
+}
+
+// A whole number from 0 (or 1) to max, for a limit.
+bool accept_limit(const std::string& value, const char* name, uint32_t least, uint32_t max,
+                  uint32_t* limit, std::string* error) {
+    decimal_number number;
+    std::optional<uint64_t> parsed;
+    if (parse_decimal_number(value, &number)) parsed = number.whole_at_most(max);
+    if (!parsed || *parsed < least) {
+        *error = "not a limit for " + std::string(name) + ": '" + value +
+                 "' (a whole number from " + std::to_string(least) + " to " + std::to_string(max) +
+                 ")";
+        return false;
+    }
+    *limit = static_cast<uint32_t>(*parsed);
+    return true;
+}
+
+// A HAL's limits are smaller than these by far; they only keep a rendering within memory.
+bool accept_max_delay(const std::string& value, options* opts, std::string* error) {
+    return accept_limit(value, "--max-delay-ms", 0, 3600 * 1000, &opts->limits.max_delay_ms, error);
+}
+
+bool accept_max_primitives(const std::string& value, options* opts, std::string* error) {
+    return accept_limit(value, "--max-primitives", 1, 100000, &opts->limits.max_primitives, error);
+}
+
+// check's library comes once: as its operand or by --library, not both.
+bool accept_check_library(const std::string&, options* opts, std::string* error) {
+    if (opts->given.count("--library") == 0) return true;
+    *error = "check takes one library: LIBRARY or --library PATH, not both";
+    return false;
+}
+
+// check's help lists its rules from the one table check judges by.
+const char* check_description() {
+    static const std::string text =
+            "Asks the library for the fifteen numbers the platform plays and a sample of\n"
+            "others, under every profile name, the property unset and a sample of other\n"
+            "values, three times each, and checks what a vibrator HAL relies on:\n" +
+            check_rules_text(80) +
+            "A call that misbehaves is a fault; the library is loaded again and asked on.\n";
+    return text.c_str();
+}
+
+const char* const profile_help = "set the profile property to P first (default: unset)";
+
+// One of the fifteen records a set lists, by name or number, for export.
+bool accept_listed_record(const std::string& value, options* opts, std::string* error) {
+    uint32_t number = 0;
+    if (!parse_record_word(value, &number, error)) return false;
+    const std::vector<uint32_t>& listed = record_numbers();
+    if (std::find(listed.begin(), listed.end(), number) == listed.end()) {
+        *error = "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; " + value +
+                 " is not one of them";
+        return false;
+    }
+    // A record named twice is written once.
+    if (std::find(opts->records.begin(), opts->records.end(), number) == opts->records.end()) {
+        opts->records.push_back(number);
+    }
+    // A snapshot holds every record: one without some would read as records not served.
+    if (opts->all && opts->format && *opts->format == "json") {
+        *error = "export --format json --all writes a snapshot, which holds every record: leave "
+                 "out the records, or --all";
+        return false;
+    }
+    return true;
+}
+
+// show's scale is its text plot's: refused where there is none, rather than ignored.
+bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
+    if (opts->format && *opts->format == "json") {
+        *error = "--scale is the text plot's scale, and --format json has no plot";
+        return false;
+    }
+    if (opts->no_plot) {
+        *error = "--scale is the plot's scale, and --no-plot leaves the plot out";
+        return false;
+    }
+    return true;
+}
+
+// "all the sets: fallback, ..." and the like, named from the generated list of the sets.
+const char* with_set_names(const char* before, const char* after = "") {
+    static std::vector<std::unique_ptr<std::string>> texts;
+    const std::vector<std::string> names(std::begin(haptic::set_names),
+                                         std::end(haptic::set_names));
+    texts.push_back(std::make_unique<std::string>(before + joined(names) + after));
+    return texts.back()->c_str();
+}
+
+}  // namespace
+
+const std::vector<option_spec>& option_table() {
+    static const std::vector<option_spec> rows = {
+            {"--library", "PATH",
+             "the library to load (default: the one built beside this program)",
+             every_command | before_command, &options::library},
+            {"--timeout", "SECONDS",
+             "how long the library may take to answer, loaded and asked in a process of its "
+             "own (default: 10)",
+             every_command, &options::timeout, nullptr, accept_timeout},
+            {"--profile", "P", profile_help, empty_allowed, &options::profile},
+            {"--all", nullptr, with_set_names("all the sets: "), plain, nullptr, &options::all},
+            {"--format", "FORMAT", "the output's format", plain, &options::format},
+            {"--out", "FOLDER", "the output folder (made if missing)", plain, &options::out},
+            {"--image", "IMAGE", "the image to write: PNG or SVG, by the file's extension", plain,
+             &options::image, nullptr, accept_image},
+            {"--scale", "SCALE", "the plot's scale", plain, &options::scale},
+            {"--no-plot", nullptr, "leave out the plot", plain, nullptr, &options::no_plot},
+            {"--no-lobes", nullptr, "leave out the lobes", plain, nullptr, &options::no_lobes},
+            {"--no-spectrum", nullptr, "leave out the spectrum", plain, nullptr,
+             &options::no_spectrum},
+            {"--actuator", "f0=HZ,q=Q",
+             "also predict what the user feels: a resonant actuator's acceleration and its "
+             "figures, for resonance f0 in Hz and quality factor Q (defaults f0=150,q=11; give "
+             "either alone, or \"default\")",
+             plain, &options::actuator, nullptr, accept_actuator},
+            {"--max-delay-ms", "MS", "the longest delay taken, in ms (default: 1000)", plain,
+             &options::max_delay_ms, nullptr, accept_max_delay},
+            {"--max-primitives", "N", "the most primitives taken (default: 256)", plain,
+             &options::max_primitives, nullptr, accept_max_primitives},
+    };
+    return rows;
+}
+
+const std::vector<command_spec>& command_table() {
+    static const std::vector<command_spec> rows = {
+            {"list",
+             "the fifteen records a profile selects, one row each",
+             {},
+             nullptr,
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the set and one object per record"}}},
+              {"--actuator",
+               "a resonant actuator's predicted figures per record, resonance f0 in Hz and "
+               "quality factor Q (defaults f0=150,q=11; either alone, or \"default\"), in "
+               "place of the sample figures; in JSON beside them"}},
+             {},
+             {},
+             run_list,
+             R"(Lists the records that the profile selects: primitives 0x8000-0x8008, then
+effects 0-5. It names the set that answered and gives, per record: number,
+the platform's name, samples, duration in ms at the record's rate, peak
+(largest magnitude), RMS, the dominant frequency in Hz, and the other records
+that return the same sample array ("shares") or another array with equal
+samples ("equals"): "2" in this set, "crisp:5" in another, "-" for none.
+The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
+)",
+             nullptr},
+            {"show",
+             "one record: its facts, a plot, its spectrum and its lobes",
+             {{"RECORD",
+               "a primitive's name as compose takes it (click, light_tick), or a number, decimal "
+               "or hex after 0x; bit 15 (0x8000) names a primitive, an effect is given by number",
+               false, accept_record}},
+             "show needs a RECORD, e.g. click or 0x8001",
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the facts, samples, lobes and spectrum"}}},
+              {"--scale",
+               nullptr,
+               false,
+               {{"full", "the plot on the -127..127 scale (the default)"},
+                {"peak", "the plot on the scale of the record's peak"}},
+               nullptr,
+               accept_plot_scale},
+              {"--actuator"},
+              {"--no-plot"},
+              {"--no-spectrum"},
+              {"--no-lobes"}},
+             {},
+             {},
+             run_show,
+             R"(Shows one record: its facts, a plot of its samples as wide as the terminal
+($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
+lobes, the runs of samples of one sign, each with its peak, where the peak is
+first reached and how many samples hold it.
+)",
+             R"(The dominant frequency and the spectrum come from the samples less their
+mean. Exits with 1 when the library has no record for RECORD.
+)"},
+            {"export",
+             "one WAV, CSV or JSON file per record",
+             {{"RECORD",
+               "only these records: a primitive's name as compose takes it (click, light_tick), "
+               "or a number as list prints it (default: every record)",
+               true, accept_listed_record, true}},
+             nullptr,
+             {{"--format",
+               nullptr,
+               true,
+               {{"wav",
+                 "mono WAV at the record's rate, 8-bit PCM: each signed sample s is stored as "
+                 "the unsigned byte s + 128 (WAV's 8-bit form), so the file holds the samples "
+                 "exactly"},
+                {"csv", "a header line \"index,sample\", then one line per sample"},
+                {"json", "the record as show --format json gives it"}}},
+              {"--out", "the folder to write into (made if missing)", true},
+              {"--profile"},
+              {"--all",
+               with_set_names("all the sets, ", ", one after another, each named as asked for")}},
+             {{"--profile", "--all"}},
+             {},
+             run_export,
+             R"(Writes one file per record into the output folder, named
+SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav; with RECORDs, only
+theirs.
+)",
+             nullptr},
+            {"plot",
+             "a gallery image (PNG or SVG) of one set or of every set",
+             {},
+             nullptr,
+             {{"--image", nullptr, true},
+              {"--out", nullptr, false, {}, nullptr, nullptr, "--image"},
+              {"--scale",
+               nullptr,
+               false,
+               {{"full",
+                 "every panel on the -127..127 scale, with the clip level at +-127 drawn as "
+                 "dashed lines inside the frame (the default)"},
+                {"peak", "each panel scaled to its own peak, written in its corner"}}},
+              {"--profile"},
+              {"--all"},
+              {"--actuator",
+               "draw each record's predicted acceleration on a resonant actuator under its "
+               "samples (f0 in Hz and Q; defaults f0=150,q=11)"}},
+             {{"--profile", "--all"}},
+             {},
+             run_plot,
+             R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
+then effects). All panels share one time axis in ms, those of every set with
+--all too, so lengths compare. The image's extension chooses PNG or SVG. One
+set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
+)",
+             nullptr},
+            {"diff",
+             "what two libraries serve, compared record by record",
+             {{"LIBRARY_A"}, {"LIBRARY_B"}},
+             "diff needs two libraries, A and B",
+             {{"--profile", "compare the set that P selects (default: the profile unset)"},
+              {"--all", with_set_names("compare all the sets: ")},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json",
+                 "one JSON document: per changed record A's and B's figures, the change in "
+                 "percent and the ranges of samples that differ"}}},
+              {"--image",
+               "also draw each changed record, A and B overlaid and the samples that differ "
+               "shaded; PNG or SVG, by the file's extension"},
+              {"--actuator",
+               "a resonant actuator's predicted figures of each changed record, A -> B, and "
+               "with --image its acceleration (f0 in Hz and Q; defaults f0=150,q=11)"},
+              {"--plot", nullptr, false, {}, nullptr, nullptr, "--image"}},
+             {{"--profile", "--all"}},
+             {{"--library", "diff takes its two libraries as operands, not --library"}},
+             run_diff,
+             R"(Compares what two libraries serve, record by record. Each library is loaded in
+a process of its own, so two files with one soname are both really read, and
+each must define get_effect_stream itself. For each record that differs: the
+set, number and name; the sample counts, A -> B; how many samples differ, the
+first and last, and the largest |delta| and where; peak and RMS, A -> B; the
+lobes added, removed, moved or changed (as show gives them); and changes of
+sharing, the other records among the sets compared that return the same
+array. Records that one library lacks get one line. The last line counts the
+records that differ.
+
+Either side may be a snapshot instead: the folder that export --format json
+--all writes, kept to compare later builds with. It holds each set under its
+own name, so it is compared with --all or with --profile and a set's name.
+)",
+             R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
+usage error (a snapshot that is not a whole export is one), 3 when a library
+cannot be loaded, 4 when the image cannot be written.
+)"},
+            {"compose",
+             "primitives in sequence, rendered as a vibrator HAL plays them",
+             {{"SEQUENCE",
+               "the primitives in order, each NAME[:SCALE], with a delay NUMBERms before any; "
+               "one argument or several",
+               false, nullptr, true}},
+             "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0",
+             {{"--profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json", "one JSON document: the sequence, its segments and samples"},
+                {"wav", "a WAV file, 8-bit PCM as export writes it (needs --out)"},
+                {"csv", "a CSV file, \"index,sample\" (needs --out)"}}},
+              {"--out",
+               "write the wav, csv or json file into DIR (made if missing), as "
+               "SET_composition.EXT"},
+              {"--image", "also draw the composition, each segment named"},
+              {"--actuator"},
+              {"--no-plot"},
+              {"--max-delay-ms"},
+              {"--max-primitives"}},
+             {},
+             {},
+             run_compose,
+             R"(Renders a sequence of primitives from the records the library serves, as a
+HAL plays a composition: each delay as silence (zero samples at the records'
+rate), then the primitive's samples times its scale, rounded half away from
+zero and kept within -127..127; one after another.
+
+A primitive is named as list prints it, with a space written as _
+(light_tick), or by its number (0x8001 or 32769). SCALE is 0 to 1 and 1 when
+left out. Example: compose click:0.6 50ms thud:1.0 light_tick:0.3
+
+Shows each segment's start and end in ms, its samples, peak and what it
+plays, then the total duration and the peak, and a plot of the samples.
+)",
+             R"(Refuses an unknown name, a scale outside 0..1 or a malformed part, quoting
+it, and a delay or a count of primitives above the limit, naming the limit.
+Exits with 1 when the library has no record for a primitive.
+)"},
+            {"check",
+             "whether a library keeps what a vibrator HAL relies on",
+             {{"LIBRARY",
+               "the library to check (default: --library, else the one built beside this "
+               "program)",
+               true, accept_check_library}},
+             nullptr,
+             {{"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: the rules, the faults and the notes"}}}},
+             {},
+             {},
+             run_check,
+             check_description(),
+             R"(Notes, which fail nothing: each primitive's duration per set and the longest
+(what a HAL reports), records whose length changes with the profile, and
+records that do not end at zero, with their mean and samples at +-127 and -128.
+A rule is "not checked" while no call broke it but not all its calls were
+made, and says on how many it was checked.
+Exits with 0 when every rule holds, 1 with the faults listed or a rule not
+checked, 2 on a usage error, 3 when the library cannot be loaded.
+)"},
+            {"help",
+             "this text, or a command's (haptic_inspector help COMMAND)",
+             {{"COMMAND", nullptr, true}},
+             nullptr,
+             {},
+             {},
+             {},
+             run_help,
+             nullptr,
+             nullptr},
+    };
+    return rows;
+}
+
+}  // namespace inspector
