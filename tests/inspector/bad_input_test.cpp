@@ -47,6 +47,21 @@ TEST(bad_input, numbers_and_names) {
             {{"show", "0x100000000"}, usage, "number out of range: 0x100000000 ..."},
             {{"show", "99999999999999999999999"}, usage, "number out of range: ..."},
             {{"show"}, usage, "show needs a RECORD, e.g. click or 0x8001" + see_help},
+            // export takes the records a set lists, as show names them.
+            {{"export", "--format", "csv", "--out", "x", "clik"},
+             usage,
+             "unknown record 'clik' (did you mean click?)" + see_help},
+            {{"export", "--format", "csv", "--out", "x", "click", "0x18001"},
+             usage,
+             "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; 0x18001 is not "
+             "one of them" +
+                     see_help},
+            // A snapshot without some records would read as records the library does not serve.
+            {{"export", "--format", "json", "--all", "--out", "x", "click"},
+             usage,
+             "export --format json --all writes a snapshot, which holds every record: leave out "
+             "the records, or --all" +
+                     see_help},
             // In range, but the set has no such record: the library answers null.
             {{"show", "6"}, no_record, "no record for 6 in the set velkdef (profile unset)"},
             {{"show", "0x8009", "--profile", "gentle"},
@@ -260,9 +275,14 @@ TEST(options, forms_that_are_accepted) {
         const run_result run = run_inspector(c.args);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "") << c.args[0];
-        // list's first line; show's comes after the set and library lines.
+        // list's first line; show's comes after the set and library lines, which wrap with a
+        // long path: the first line of its facts' own.
         const std::vector<std::string> lines = lines_of(run.out);
-        EXPECT_EQ(lines.at(c.args[0] == "show" ? 2 : 0), c.first_line) << c.args[0];
+        const auto first = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return c.args[0] != "show" || line.rfind("number:", 0) == 0;
+        });
+        ASSERT_NE(first, lines.end()) << run.out;
+        EXPECT_EQ(*first, c.first_line) << c.args[0];
     }
 }
 
@@ -301,7 +321,7 @@ TEST(help, program_and_each_command) {
             {{"help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
             {{"list", "--help"}, "usage: haptic_inspector list"},
             {{"help", "show"}, "usage: haptic_inspector show RECORD"},
-            {{"export", "-h"}, "usage: haptic_inspector export --format wav|csv"},
+            {{"export", "-h"}, "usage: haptic_inspector export [RECORD...] --format wav|csv"},
             {{"plot", "--help", "--out", "x.jpg"}, "usage: haptic_inspector plot"},
     };
     for (const auto& [args, first_line] : cases) {

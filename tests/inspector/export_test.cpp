@@ -121,6 +121,21 @@ TEST(export_csv, files_hold_index_and_sample) {
     }
 }
 
+// Records named as compose names them, or by number, are the only files written, each once,
+// in the set's order.
+TEST(export_files, writes_only_the_records_named) {
+    scratch_folder dir;
+    const run_result run = run_inspector({"export", "light_tick", "5", "--format", "csv", "--out",
+                                          dir.path(), "--profile", "crisp", "click", "0x8007"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string out = dir.path() + "/crisp_";
+    EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\nwrote " + out +
+                               "primitive_1_click.csv (208 samples)\nwrote " + out +
+                               "primitive_7_light_tick.csv (208 samples)\nwrote " + out +
+                               "effect_5_heavy_click.csv (1549 samples)\n");
+    EXPECT_EQ(files_in(dir.path()), 3u);
+}
+
 // The output folder is made with its missing parents, as mkdir -p makes it.
 TEST(export_files, makes_the_folders_above_the_output_folder) {
     scratch_folder dir;

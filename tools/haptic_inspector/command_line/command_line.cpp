@@ -209,8 +209,10 @@ bool check_usage(options* opts, std::string* error) {
             *error = command.operands_missing;
             return false;
         }
-        if (operand.accept != nullptr && !operand.accept(opts->operands[i], opts, error)) {
-            return false;
+        // The last operand, when it repeats, checks each argument it takes.
+        const size_t last = operand.repeats ? opts->operands.size() : i + 1;
+        for (size_t at = i; at < last && operand.accept != nullptr; ++at) {
+            if (!operand.accept(opts->operands[at], opts, error)) return false;
         }
     }
     for (const option_use& use : command.taken) {

@@ -26,7 +26,8 @@ struct options {
     bool no_lobes = false;
     bool no_spectrum = false;
     std::vector<std::string> operands;
-    std::optional<uint32_t> number;  // show's NUMBER, once the usage is checked
+    std::optional<uint32_t> number;  // show's RECORD, once the usage is checked
+    std::vector<uint32_t> records;   // export's RECORDs, in order; empty: every record
     std::set<std::string> given;     // the options given, by name (an older name as the new)
     bool help = false;
     std::optional<std::string> timeout;   // as given; its value in seconds below

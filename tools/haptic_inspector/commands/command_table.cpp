@@ -9,6 +9,7 @@
 
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
+#include "analysis/records.h"
 #include "analysis/served_set.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
@@ -99,6 +100,29 @@ const char* check_description() {
 }
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
+
+// One of the fifteen records a set lists, by name or number, for export.
+bool accept_listed_record(const std::string& value, options* opts, std::string* error) {
+    uint32_t number = 0;
+    if (!parse_record_word(value, &number, error)) return false;
+    const std::vector<uint32_t>& listed = record_numbers();
+    if (std::find(listed.begin(), listed.end(), number) == listed.end()) {
+        *error = "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; " + value +
+                 " is not one of them";
+        return false;
+    }
+    // A record named twice is written once.
+    if (std::find(opts->records.begin(), opts->records.end(), number) == opts->records.end()) {
+        opts->records.push_back(number);
+    }
+    // A snapshot holds every record: one without some would read as records not served.
+    if (opts->all && opts->format && *opts->format == "json") {
+        *error = "export --format json --all writes a snapshot, which holds every record: leave "
+                 "out the records, or --all";
+        return false;
+    }
+    return true;
+}
 
 // show's scale is its text plot's: refused where there is none, rather than ignored.
 bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
@@ -220,7 +244,10 @@ mean. Exits with 1 when the library has no record for RECORD.
 )"},
             {"export",
              "one WAV, CSV or JSON file per record",
-             {},
+             {{"RECORD",
+               "only these records: a primitive's name as compose takes it (click, light_tick), "
+               "or a number as list prints it (default: every record)",
+               true, accept_listed_record, true}},
              nullptr,
              {{"--format",
                nullptr,
@@ -239,7 +266,8 @@ mean. Exits with 1 when the library has no record for RECORD.
              {},
              run_export,
              R"(Writes one file per record into the output folder, named
-SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav.
+SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav; with RECORDs, only
+theirs.
 )",
              nullptr},
             {"plot",

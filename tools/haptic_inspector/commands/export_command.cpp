@@ -1,5 +1,6 @@
 #include <stdio.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "analysis/analyse.h"
@@ -26,6 +27,10 @@ bool export_set(const library_report& report, size_t index, const options& opts,
     fputs(header_text({header_lines(header)[0]}, 0, header_layout::compact).c_str(), stdout);
     for (const record_report& r : set.records) {
         const record& rec = r.rec;
+        if (!opts.records.empty() &&
+            std::find(opts.records.begin(), opts.records.end(), rec.number) == opts.records.end()) {
+            continue;
+        }
         if (!rec.served) {
             printf("skipped %s (%s): no record\n", format_number(rec.number).c_str(),
                    platform_name(rec.number).c_str());
