@@ -5,7 +5,6 @@
 #include <stdio.h>
 #include <string.h>
 
-
 #include <openssl/evp.h>
 
 namespace inspector {

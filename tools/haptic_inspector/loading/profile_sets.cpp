@@ -15,9 +15,9 @@ bool profile_sets(const std::string& library, double timeout,
     // profile names the platform's settings write, and one that is none of them. The set names
     // not among them are asked too, so that every set is known from this one run: addresses
     // compare only within a run.
-    const std::vector<std::optional<std::string>> values = {
-            std::nullopt, "velkdef", "velkcrisp", "velksoft", "velkgentle", "crisp", "gentle",
-            "other"};
+    const std::vector<std::optional<std::string>> values = {std::nullopt, "velkdef",    "velkcrisp",
+                                                            "velksoft",   "velkgentle", "crisp",
+                                                            "gentle",     "other"};
     std::vector<ask_group> plan;
     for (const auto& value : values) plan.push_back({value, record_numbers()});
     std::vector<size_t> set_group;  // the group that asked each set's name
@@ -50,7 +50,7 @@ bool profile_sets(const std::string& library, double timeout,
         }
         const std::string set = matches.size() == 1 ? matches[0]
                                 : matches.empty()   ? "records unlike every set's"
-                                                    : "unnamed (the same as " + joined(matches) + ")";
+                                                  : "unnamed (the same as " + joined(matches) + ")";
         std::string how = profile_text(run, g);
         if (g + 1 == values.size()) how += " (no profile's name)";
         rows->push_back({how, set});

@@ -13,9 +13,9 @@
 #include "loading/file_identity.h"
 #include "loading/served_sets.h"
 #include "output/actuator_report.h"
+#include "output/check_text.h"
 #include "output/composition_report.h"
 #include "output/page_audio.h"
-#include "output/check_text.h"
 #include "output/record_text.h"
 
 namespace inspector {
@@ -53,8 +53,9 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
     panel.full = 127;
     panel.top = "127";
     panel.bottom = "\u2212127";
-    panel.traces.push_back({label, css, std::vector<double>(stream.samples,
-                                                            stream.samples + stream.sample_count)});
+    panel.traces.push_back(
+            {label, css,
+             std::vector<double>(stream.samples, stream.samples + stream.sample_count)});
     return panel;
 }
 
@@ -238,8 +239,8 @@ page_card diff_card(const record_change& change, const record& a, const record& 
                                                  std::to_string(d.largest_b) + ")"});
     }
     if (d.rate_a != d.rate_b) {
-        card.notes.push_back({"rate", std::to_string(d.rate_a) + " \u2192 " +
-                                              std::to_string(d.rate_b) + " Hz"});
+        card.notes.push_back(
+                {"rate", std::to_string(d.rate_a) + " \u2192 " + std::to_string(d.rate_b) + " Hz"});
     }
     if (d.shared_a != d.shared_b) {
         auto list = [](const std::vector<std::string>& refs) {
@@ -247,15 +248,14 @@ page_card diff_card(const record_change& change, const record& a, const record& 
             for (const std::string& r : refs) text += (text.empty() ? "" : ",") + r;
             return text.empty() ? std::string("-") : text;
         };
-        card.notes.push_back({"sharing", "A: " + list(d.shared_a) + " \u2192 B: " +
-                                                 list(d.shared_b)});
+        card.notes.push_back(
+                {"sharing", "A: " + list(d.shared_a) + " \u2192 B: " + list(d.shared_b)});
     }
     static const char* const what[] = {"removed", "added", "moved", "changed"};
     for (const lobe_change& c : d.lobes) {
-        const std::string text =
-                c.what == lobe_change::removed ? c.a
-                : c.what == lobe_change::added ? c.b
-                                               : c.a + " \u2192 " + c.b;
+        const std::string text = c.what == lobe_change::removed ? c.a
+                                 : c.what == lobe_change::added ? c.b
+                                                                : c.a + " \u2192 " + c.b;
         card.lobes.push_back(std::string(what[c.what]) + " " + text);
     }
     card.sounds = {{"A", wav_data_uri(sa), sa.sample_count, sa.rate_hz},
@@ -273,7 +273,8 @@ page_card unchanged_card(const record& rec, const std::string& set) {
     card.rate_hz = stream.rate_hz;
     card.span = stream.sample_count;
     card.panels.push_back(samples_panel(stream, "A and B", "samples"));
-    card.notes.push_back({"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
+    card.notes.push_back(
+            {"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
     return card;
 }
 
@@ -289,9 +290,9 @@ page_card composition_card(const composition_report& report, const std::string& 
     for (const segment_report& s : report.segments) {
         const composition_segment& segment = s.segment;
         const composition_part& part = report.parts[segment.part];
-        const std::string text = segment.delay ? segment_text(segment, report.parts)
-                                               : platform_name(part.number) + " \u00d7" +
-                                                         scale_text(part);
+        const std::string text =
+                segment.delay ? segment_text(segment, report.parts)
+                              : platform_name(part.number) + " \u00d7" + scale_text(part);
         card.segments.push_back({segment.first, segment.count, text});
         if (segment.first != 0) samples.marks.push_back(segment.first);
     }
@@ -345,9 +346,9 @@ std::vector<page_section> check_sections(const check_report& report) {
     rules.tables.push_back(table);
     rules.paragraphs.push_back(
             std::to_string(report.numbers.size()) + " numbers under " +
-            std::to_string(report.profiles.size()) + " profiles, " +
-            std::to_string(report.passes) + " times each: " + std::to_string(report.calls) +
-            " calls in " + std::to_string(report.loader_runs) + " runs of the loader" +
+            std::to_string(report.profiles.size()) + " profiles, " + std::to_string(report.passes) +
+            " times each: " + std::to_string(report.calls) + " calls in " +
+            std::to_string(report.loader_runs) + " runs of the loader" +
             (report.not_made != 0 ? "; " + std::to_string(report.not_made) +
                                             " calls were not made after calls that ended the "
                                             "loader."
@@ -419,16 +420,15 @@ std::vector<page_fact> record_legend(bool with_actuator) {
     std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
     if (with_actuator) {
         legend.push_back({"", "predicted acceleration, on the scale of its peak", "accel"});
-        legend.push_back({"", "where the ring-down ends (below 10% of the peak from there on)",
-                          "mark"});
+        legend.push_back(
+                {"", "where the ring-down ends (below 10% of the peak from there on)", "mark"});
     }
     return legend;
 }
 
 std::vector<page_fact> diff_legend(bool with_actuator) {
-    std::vector<page_fact> legend = {{"", "A", "a"},
-                                     {"", "B", "b"},
-                                     {"", "samples that differ", "shade"}};
+    std::vector<page_fact> legend = {
+            {"", "A", "a"}, {"", "B", "b"}, {"", "samples that differ", "shade"}};
     if (with_actuator) {
         legend.push_back({"", "where a ring-down ends", "mark"});
     }

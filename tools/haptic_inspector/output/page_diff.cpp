@@ -63,9 +63,9 @@ page diff_page(const diff_report& report, const diff_side& a, const diff_side& b
                 changed.cards.push_back(diff_card(change, ra, rb));
                 const record_diff& d = change.diff;
                 if (d.shared_a != d.shared_b) {
-                    sharing.rows.push_back({d.set + " " + format_number(d.number) + " " +
-                                                    platform_name(d.number),
-                                            list_text(d.shared_a), list_text(d.shared_b)});
+                    sharing.rows.push_back(
+                            {d.set + " " + format_number(d.number) + " " + platform_name(d.number),
+                             list_text(d.shared_a), list_text(d.shared_b)});
                 }
                 continue;
             }
@@ -74,8 +74,7 @@ page diff_page(const diff_report& report, const diff_side& a, const diff_side& b
         }
     }
     const size_t count = report.changes.size();
-    changed.paragraphs.push_back(std::to_string(count) + " of " +
-                                 std::to_string(report.compared) +
+    changed.paragraphs.push_back(std::to_string(count) + " of " + std::to_string(report.compared) +
                                  (report.compared == 1 ? " record " : " records ") +
                                  (count == 1 ? "differs." : "differ."));
     if (!sharing.rows.empty()) changed.tables.push_back(sharing);

@@ -21,8 +21,8 @@ page_header one_library_header(const std::string& title, const std::string& libr
     header.facts = facts;
     for (const auto& [profile, set] : rows) header.profile_sets.push_back({profile, set});
     if (!rows_error.empty()) {
-        header.profile_sets_note = "The set each profile value is served could not be asked: " +
-                                   rows_error;
+        header.profile_sets_note =
+                "The set each profile value is served could not be asked: " + rows_error;
     }
     header.made = made_text();
     return header;

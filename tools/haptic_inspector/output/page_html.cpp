@@ -14,12 +14,23 @@ std::string html_text(const std::string& text) {
     std::string out;
     for (const char c : printable(text)) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -82,8 +93,8 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     }
     out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
            "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
-           attr("aria-label", panel.axis_label + " of " + described +
-                                      " over time; arrow keys move the readout") +
+           attr("aria-label",
+                panel.axis_label + " of " + described + " over time; arrow keys move the readout") +
            attr("data-full", number(panel.full, 6)) + ">";
     for (const auto& [first, last] : panel.shaded) {
         const double from = sample_edge_fraction(first, span) * span;
@@ -91,8 +102,8 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
         out += "<rect class=\"shade\" x=\"" + x_at(from / span, span) + "\" y=\"0\" width=\"" +
                number(to - from, 0) + "\" height=\"" + height + "\"/>";
     }
-    out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) +
-           "\" y1=\"" + number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
+    out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) + "\" y1=\"" +
+           number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
     for (const size_t mark : panel.marks) {
         const std::string x = x_at(sample_edge_fraction(mark, span), span);
         out += "<line class=\"mark\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"0\" y2=\"" + height +
@@ -101,8 +112,7 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
                (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
-               (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") +
-               " points=\"";
+               (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") + " points=\"";
         // An envelope's value k stands for sample k / per_sample, per_sample = 2 / stride.
         const double per_sample = trace.stride > 1 ? 2.0 / trace.stride : 1;
         for (size_t i = 0; i < trace.values.size(); ++i) {
@@ -112,8 +122,7 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
         }
         out += "\"/>";
     }
-    out += "<line class=\"cursor\" x1=\"0\" x2=\"0\" y1=\"0\" y2=\"" + height +
-           "\"/></svg></div>";
+    out += "<line class=\"cursor\" x1=\"0\" x2=\"0\" y1=\"0\" y2=\"" + height + "\"/></svg></div>";
     return out;
 }
 
@@ -121,8 +130,8 @@ std::string facts_list(const std::vector<page_fact>& facts, const char* css) {
     std::string out = "<dl class=\"" + std::string(css) + "\">";
     for (const page_fact& fact : facts) {
         out += "<div><dt>" + html_text(fact.label) + "</dt><dd" +
-               (fact.key.empty() ? "" : attr("data-key", fact.key)) + ">" +
-               html_text(fact.value) + "</dd></div>";
+               (fact.key.empty() ? "" : attr("data-key", fact.key)) + ">" + html_text(fact.value) +
+               "</dd></div>";
     }
     return out + "</dl>";
 }
@@ -168,8 +177,8 @@ std::string card_html(const page_card& card, double longest_ms) {
         for (const page_span& s : card.segments) {
             const double left = 100.0 * s.first / std::max<size_t>(card.span, 1);
             const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
-            out += "<li" + attr("style", "left:" + number(left, 3) + "%;width:" +
-                                                 number(width, 3) + "%") +
+            out += "<li" +
+                   attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
                    attr("title", s.text) + "><span>" + html_text(s.text) + "</span></li>";
         }
         out += "</ol>";
@@ -231,7 +240,8 @@ std::string header_html(const page_header& header) {
         page_table table;
         table.caption = "The set each profile value is served";
         table.head = {"profile value", "set served"};
-        for (const page_fact& row : header.profile_sets) table.rows.push_back({row.label, row.value});
+        for (const page_fact& row : header.profile_sets)
+            table.rows.push_back({row.label, row.value});
         out += table_html(table);
     } else if (!header.profile_sets_note.empty()) {
         out += "<p>" + html_text(header.profile_sets_note) + "</p>";

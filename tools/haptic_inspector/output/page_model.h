@@ -51,12 +51,12 @@ struct page_trace {
 
 // A panel: traces over one amplitude axis, on the card's time axis.
 struct page_panel {
-    std::string axis_label;  // "amplitude", "acceleration (of its peak)"
-    double full = 127;       // the top edge's value
+    std::string axis_label;   // "amplitude", "acceleration (of its peak)"
+    double full = 127;        // the top edge's value
     std::string top, bottom;  // the labels of the top and bottom edges
     std::vector<page_trace> traces;
     std::vector<std::pair<size_t, size_t>> shaded;  // sample ranges, ends included
-    std::vector<size_t> marks;                     // vertical lines before these samples
+    std::vector<size_t> marks;                      // vertical lines before these samples
 };
 
 // A named stretch of the time axis, drawn above the panels (a composition's segments).
@@ -75,14 +75,14 @@ struct page_sound {
 struct page_card {
     std::string anchor;  // the element id, unique in the page
     std::string heading;
-    std::string kicker;   // the set, above the heading
-    std::string absent;   // set for a number without a record: what is said instead
+    std::string kicker;  // the set, above the heading
+    std::string absent;  // set for a number without a record: what is said instead
     uint32_t rate_hz = 0;
     size_t span = 0;  // the samples the time axis covers
     std::vector<page_span> segments;
     std::vector<page_panel> panels;
     std::vector<page_fact> figures;
-    std::vector<std::string> figure_columns;  // a diff's: "A", "B", "change"
+    std::vector<std::string> figure_columns;            // a diff's: "A", "B", "change"
     std::vector<std::vector<std::string>> figure_rows;  // label then one cell per column
     std::vector<std::string> lobes;
     std::vector<page_fact> notes;  // sharing, and what changed in it
