@@ -250,6 +250,10 @@ TEST(actuator, bad_values_are_refused_by_every_command_that_takes_it) {
             {{"list", "--actuator", "q=0"},
              usage,
              "bad --actuator part 'q=0' (q is a number above 0)" + see_help},
+            // Exponent form is taken; beyond what a double holds it is refused for what it is.
+            {{"list", "--actuator", "q=1e400"},
+             usage,
+             "bad --actuator part 'q=1e400' (q is too large, above 1.8e308)" + see_help},
             {{"plot", "--out", "x.png", "--actuator", "mass=2"},
              usage,
              "bad --actuator part 'mass=2' (write f0=HZ,q=Q; either may be left out)" + see_help},
