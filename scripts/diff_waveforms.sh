@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# diff_waveforms.sh [--profile P | --all] [--image FILE] [REV]: what the working tree's changes
+# diff_waveforms.sh [--profile P | --all] [--image FILE] [--format text|html] [REV]: what the working tree's changes
 # do to the waveforms the library serves, compared with REV (default HEAD) by
 # `haptic_inspector diff`. Refuses a working tree whose arrays are not rendered from its shape
 # descriptions. Builds the working tree's library and inspector in build/host, then REV's
@@ -9,7 +9,8 @@ set -euo pipefail
 
 usage() {
     cat <<'EOF'
-usage: scripts/diff_waveforms.sh [--profile P | --all] [--image FILE] [REV]
+usage: scripts/diff_waveforms.sh [--profile P | --all] [--image FILE]
+                                [--format text|html] [REV]
 
 Compares what the library of REV (default HEAD) serves with what the working
 tree's library serves, record by record (haptic_inspector diff): A is REV, B
@@ -24,6 +25,9 @@ kept as build/diff_waveforms/HASH/libzelvibratoreffect.nardel.ferrow.so.
   --image FILE  also draw each changed record, A and B overlaid: a .png or .svg
                 file, checked before anything is built; a relative FILE is taken
                 from the current folder (--plot, its older name, works too)
+  --format F    text (the default), or html: the review page of the comparison
+                on stdout, one HTML file that names each side by what it was
+                built from
 
 Build output goes to stderr, the comparison to stdout. Exits with 0 when the
 two serve the same records, 1 when they differ, 2 on a usage error, stale
@@ -45,6 +49,7 @@ profile_given=false
 all_given=false
 image_given=""
 image=""
+format=""
 revs=()
 while [ $# -gt 0 ]; do
     arg=$1
@@ -58,7 +63,7 @@ while [ $# -gt 0 ]; do
         ! $all_given || refuse "option --all is given twice"
         all_given=true
         ;;
-    --profile | --image | --plot)
+    --profile | --image | --plot | --format)
         [ $# -gt 0 ] || refuse "$arg needs a value"
         # A forgotten value is not taken from the next option.
         [ "${1:0:2}" != "--" ] || refuse "$arg needs a value, not $1"
@@ -81,12 +86,23 @@ while [ $# -gt 0 ]; do
         image=${arg#*=}
         [ -n "$image" ] || refuse "$name needs a value"
         ;;
+    --format=*)
+        [ -z "$format" ] || refuse "option --format is given twice"
+        format=${arg#--format=}
+        case $format in
+        text | html) ;;
+        *) refuse "unknown format '$format' (text or html)" ;;
+        esac
+        ;;
     -*) refuse "unknown option $arg" ;;
     *) revs+=("$arg") ;;
     esac
 done
 if $profile_given && $all_given; then
     refuse "--profile and --all exclude each other"
+fi
+if [ "$format" = html ] && [ -n "$image" ]; then
+    refuse "--format html draws its own plots: leave out $image_given"
 fi
 [ ${#revs[@]} -le 1 ] || refuse "one REV at most, not ${#revs[@]}"
 rev=HEAD
@@ -173,6 +189,13 @@ fi
 echo "diff_waveforms: A is $kept, B build/host/$library" >&2
 image_args=()
 [ -z "$image" ] || image_args=(--image "$image")
+# The page names each side by its file and, beside it, by what it was built from.
+if [ "$format" = html ]; then
+    set +e
+    "$inspector" diff "${scope[@]}" --format html --label-a "$rev ($short)" \
+        --label-b "the working tree" "$kept" "build/host/$library"
+    exit $?
+fi
 # The inspector names each side by its file; the comparison names them by what they are built
 # from. Any other line passes as it is.
 set +e

@@ -15,3 +15,5 @@ apt_install blueprint-tools
 # plots.
 apt_install pkg-config libsndfile1-dev libcairo2-dev libfontconfig-dev fonts-dejavu-core \
     libfftw3-dev nlohmann-json3-dev
+# The review page's header gives the library's SHA-256, from OpenSSL's libcrypto.
+apt_install libssl-dev

@@ -93,6 +93,9 @@ def check_refused_arguments(repo, tmp):
          "option --image is given twice, as --image and as --plot"),
         (["--image", "--all"], "--image needs a value, not --all"),
         (["--profile", "crisp", "--profile", "gentle"], "option --profile is given twice"),
+        (["--format", "pdf"], "unknown format 'pdf' (text or html)"),
+        (["--format", "html", "--image", "a.png"],
+         "--format html draws its own plots: leave out --image"),
     ]
     for args, message in cases:
         run = run_script(repo, tmp, *args)
@@ -157,6 +160,18 @@ def main():
         want = ["", "velkdef 0x8000 no-op", *block, "", "velksoft 0x8000 no-op", *block, "",
                 "2 of 75 records differ"]
         check(lines[2:] == want, "changed: got\n" + "\n".join(lines[2:]))
+
+        # The review page: each side named by what it was built from, and only the changed
+        # record open, ahead of the folded unchanged ones.
+        run = run_script(repo, tmp, "--format", "html", "--profile", "velkdef")
+        check(run.returncode == 1, f"--format html: exit {run.returncode}: {run.stderr[-2000:]}")
+        short = git(repo, "rev-parse", "--short", "HEAD").strip()
+        page = run.stdout
+        check(page.startswith("<!DOCTYPE html>") and f"<h2>A: HEAD ({short})</h2>" in page and
+              "<h2>B: the working tree</h2>" in page, "--format html: the sides are not named")
+        opened = page.split('<details class="folded">')[0]
+        check(opened.count('<article class="card"') == 1 and 'id="velkdef-0x8000"' in opened,
+              "--format html: not only velkdef 0x8000 open")
 
         # One profile, and a plot whose relative path is the caller's, not the repository's.
         run = run_script(repo, tmp, "--profile", "velkgentle", "--image", "change.png",

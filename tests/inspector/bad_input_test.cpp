@@ -159,7 +159,10 @@ TEST(bad_input, commands_options_and_formats) {
              usage,
              "unknown option --out for diff" + see_help},
             {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
-            {{"list", "--all"}, usage, "unknown option --all for list" + see_help},
+            {{"list", "--all", "--format", "json"}, usage,
+             "list --all --format json: one document holds one set; use export --format json "
+             "--all --out DIR for every set" + see_help},
+            {{"list", "--all", "--profile", "crisp"}, usage, "..."},
             // Before the command only the options of every command may stand; the others are
             // explained, with the command they were meant for where it follows.
             {{"--profile", "crisp", "list"},
@@ -171,7 +174,8 @@ TEST(bad_input, commands_options_and_formats) {
             {{"--no-plot"},
              usage,
              "options go after the command (haptic_inspector COMMAND --no-plot ...)" + see_help},
-            {{"--all", "list"}, usage, "unknown option --all for list" + see_help},
+            {{"--all", "list"}, usage,
+             "options go after the command (haptic_inspector list --all ...)" + see_help},
             {{"--verbose", "list"}, usage, "unknown option --verbose" + see_help},
             {{"list", "extra"}, usage, "unexpected argument 'extra' for list" + see_help},
             {{"show", "1", "2"}, usage, "unexpected argument '2' for show" + see_help},
@@ -180,8 +184,8 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--format", "mp3", "--out", "x"},
              usage,
              "unknown format 'mp3' (wav, csv or json)" + see_help},
-            {{"list", "--format", "csv"}, usage, "unknown format 'csv' (text or json)" + see_help},
-            {{"show", "1", "--format", "wav"}, usage, "unknown format 'wav' (text or json) ..."},
+            {{"list", "--format", "csv"}, usage, "unknown format 'csv' (text, json or html)" + see_help},
+            {{"show", "1", "--format", "wav"}, usage, "unknown format 'wav' (text, json or html) ..."},
             {{"plot", "--out", "x.png", "--scale", "log"},
              usage,
              "unknown scale 'log' (full or peak)" + see_help},

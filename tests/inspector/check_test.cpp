@@ -471,7 +471,7 @@ TEST(check, a_library_that_cannot_be_loaded_is_status_3) {
             {{"check", LIBRARY_PATH, LIBRARY_PATH},
              usage,
              "unexpected argument '" + std::string(LIBRARY_PATH) + "' for check" + see_help},
-            {{"check", "--format", "csv"}, usage, "unknown format 'csv' (text or json)" + see_help},
+            {{"check", "--format", "csv"}, usage, "unknown format 'csv' (text, json or html)" + see_help},
             {{"check", "--profile", "crisp"},
              usage,
              "unknown option --profile for check" + see_help},

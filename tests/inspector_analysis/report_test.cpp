@@ -57,6 +57,10 @@ TEST(report, each_actuator_figure_is_printed_from_its_own_value) {
         EXPECT_EQ(json.at(rows[i].key).get<double>(), rows[i].value);
         EXPECT_EQ(inspector::figure_cell(figure, report.prediction.figures), rows[i].cell);
     }
+    // diff's change of each figure, under the figure's own key.
+    const nlohmann::ordered_json changes =
+            inspector::actuator_changes_json({0.5, 2.25, 31.5, 0.125, 0.75});
+    for (const row& r : rows) EXPECT_EQ(changes.at(r.key).get<double>(), r.value) << r.key;
     report.prediction.figures.ring_down_ms.reset();
     EXPECT_TRUE(inspector::actuator_json(report).at("ring_down_ms").is_null());
     EXPECT_EQ(

@@ -125,6 +125,33 @@ bool analyse_composition(const report_header& header, std::vector<composition_pa
     return true;
 }
 
+namespace {
+
+std::optional<double> change_of(const std::optional<double>& a, const std::optional<double>& b) {
+    if (!a || !b) return std::nullopt;
+    return percent_change(*a, *b);
+}
+
+void add_changes(record_change* change) {
+    const sample_figures& a = *change->a;
+    const sample_figures& b = *change->b;
+    change->percent = sample_changes{percent_change(a.sample_count, b.sample_count),
+                                     percent_change(a.duration_ms, b.duration_ms),
+                                     percent_change(a.peak, b.peak), percent_change(a.rms, b.rms),
+                                     change_of(a.dominant_hz, b.dominant_hz)};
+    const record_diff& d = change->diff;
+    if (!d.prediction_a || !d.prediction_b) return;
+    const actuator_figures& fa = d.prediction_a->figures;
+    const actuator_figures& fb = d.prediction_b->figures;
+    change->actuator_percent =
+            actuator_changes{percent_change(fa.peak, fb.peak), change_of(fa.rise_ms, fb.rise_ms),
+                             change_of(fa.ring_down_ms, fb.ring_down_ms),
+                             change_of(fa.residual_fraction, fb.residual_fraction),
+                             change_of(fa.band_energy_fraction, fb.band_energy_fraction)};
+}
+
+}  // namespace
+
 bool analyse_diff(const diff_side& a, const diff_side& b, const std::optional<actuator>& model,
                   diff_report* report, std::string* error) {
     report->model = model;
@@ -153,6 +180,7 @@ bool analyse_diff(const diff_side& a, const diff_side& b, const std::optional<ac
                 d.prediction_a = predict_actuator(*model, ra.stream(), trace_values);
             if (model && d.in_b)
                 d.prediction_b = predict_actuator(*model, rb.stream(), trace_values);
+            if (d.in_a && d.in_b) add_changes(&change);
             report->changes.push_back(std::move(change));
         }
     }

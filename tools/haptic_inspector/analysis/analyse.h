@@ -13,6 +13,15 @@ namespace inspector {
 // How many values a prediction's trace keeps at most: enough for any image or terminal.
 constexpr size_t trace_values = 1 << 16;
 
+// The figures of stream; the spectrum's bands go to bands when asked. Without the spectrum
+// (a whole composition, whose transform would take memory in proportion to its length),
+// no dominant frequency.
+sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands = nullptr,
+                          bool spectrum = true);
+
+// The relative change from a to b in percent; none when a is 0 and b is not.
+std::optional<double> percent_change(double a, double b);
+
 // The sets as shown, asked under profile (none: unset), or with all each under its own name,
 // with sharing looked for in every_set. False, with the reason, when the actuator model
 // cannot run at a record's rate.

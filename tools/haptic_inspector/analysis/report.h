@@ -96,9 +96,20 @@ struct diff_side_report {
     std::vector<set_heading> sets;           // the sets compared, as named on this side
 };
 
+// B's figures against A's in percent (percent_change), when both sides have the record; none
+// for a figure where A's is 0 and B's is not, or where a side has none of it.
+struct sample_changes {
+    std::optional<double> sample_count, duration_ms, peak, rms, dominant_hz;
+};
+struct actuator_changes {
+    std::optional<double> peak, rise_ms, ring_down_ms, residual_fraction, band_energy_fraction;
+};
+
 struct record_change {
     record_diff diff;                    // with each side's prediction when a model was given
     std::optional<sample_figures> a, b;  // none on the side without the record
+    std::optional<sample_changes> percent;
+    std::optional<actuator_changes> actuator_percent;  // with a model
 };
 
 struct diff_report {
@@ -124,14 +135,5 @@ struct composition_report {
     std::vector<segment_report> segments;
     std::optional<actuator_report> actuator;
 };
-
-// The figures of stream; the spectrum's bands go to bands when asked. Without the spectrum
-// (a whole composition, whose transform would take memory in proportion to its length),
-// no dominant frequency.
-sample_figures figures_of(const effect_stream& stream, std::vector<band>* bands = nullptr,
-                          bool spectrum = true);
-
-// The relative change from a to b in percent; none when a is 0 and b is not.
-std::optional<double> percent_change(double a, double b);
 
 }  // namespace inspector

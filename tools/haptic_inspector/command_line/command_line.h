@@ -21,6 +21,7 @@ struct options {
     std::optional<std::string> format;
     std::optional<std::string> out;    // the output folder
     std::optional<std::string> image;  // an image file to write (PNG or SVG)
+    std::optional<std::string> label_a, label_b;  // what diff's sides are, beside their paths
     std::optional<std::string> scale;
     bool no_plot = false;
     bool no_lobes = false;

@@ -6,8 +6,11 @@
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
 #include "loading/check_calls.h"
+#include "loading/profile_sets.h"
 #include "output/check_json.h"
 #include "output/check_text.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/terminal_plot.h"
 
 namespace inspector {
@@ -21,6 +24,18 @@ int run_check(const options& opts) {
         return fail(exit_library, error);
     }
     const check_report report = judge_check(library, calls);
+    if (opts.format && *opts.format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        page doc;
+        doc.header = one_library_header("haptic_inspector check", library,
+                                        {{"verdict", summary_text(report)}}, rows,
+                                        rows_error);
+        doc.sections = check_sections(report);
+        print_page(doc);
+        return report.passed() ? exit_ok : exit_faults;
+    }
     const bool json = opts.format && *opts.format == "json";
     fputs((json ? check_json(report) : check_text(report, terminal_columns())).c_str(), stdout);
     return report.passed() ? exit_ok : exit_faults;

@@ -13,7 +13,10 @@
 #include "output/actuator_report.h"
 #include "output/composition_image.h"
 #include "output/composition_report.h"
+#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/report_header.h"
 #include "output/output_folder.h"
 #include "output/prediction_trace.h"
@@ -41,6 +44,10 @@ int run_compose(const options& opts) {
     const std::string format = opts.format.value_or("text");
     if (opts.out && format == "text") {
         return fail(exit_usage, "compose --out writes a file: give --format wav, csv or json");
+    }
+    if (opts.out && format == "html") {
+        return fail(exit_usage, "compose --format html writes the page to standard output: "
+                                "leave out --out");
     }
     if (!opts.out && (format == "wav" || format == "csv")) {
         return fail(exit_usage, "compose --format " + format + " needs --out DIR");
@@ -77,7 +84,26 @@ int run_compose(const options& opts) {
         return fail(exit_usage, error);
     }
     const effect_stream stream = report.rendered.stream();
-    if (opts.out) {
+    if (format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(served.library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        std::vector<page_fact> facts = {{"set", set.description, "set"},
+                                        {"sequence", sequence_text(report.parts)}};
+        if (report.actuator) {
+            facts.push_back({"actuator", actuator_text(report.actuator->model) + ", predicted"});
+        }
+        page doc;
+        doc.header = one_library_header("haptic_inspector compose: " + sequence_text(report.parts),
+                                        served.library, facts, rows, rows_error);
+        doc.legend = record_legend(report.actuator.has_value());
+        doc.legend.push_back({"", "where a segment starts", "mark"});
+        page_section section{"composition", "Composition", {}, {}, {}, ""};
+        section.tables.push_back(segment_table(report));
+        section.cards.push_back(composition_card(report, set.file_prefix()));
+        doc.sections.push_back(std::move(section));
+        print_page(doc);
+    } else if (opts.out) {
         const std::string path = output_path(opts, set);
         const bool ok = format == "wav" ? write_wav(path, stream, &error)
                         : format == "csv"
@@ -103,7 +129,9 @@ int run_compose(const options& opts) {
             return fail(exit_output, error);
         }
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
-        fprintf(opts.out || format != "json" ? stdout : stderr, "wrote %s (%d x %d)\n",
+        // So too a page's.
+        fprintf(opts.out || (format != "json" && format != "html") ? stdout : stderr,
+                "wrote %s (%d x %d)\n",
                 printable(*opts.image).c_str(), composition_image_width,
                 composition_image_height(prediction != nullptr));
     }

@@ -17,6 +17,8 @@
 #include "output/diff_plot.h"
 #include "output/diff_report.h"
 #include "output/json_output.h"
+#include "output/page_diff.h"
+#include "output/page_file.h"
 #include "output/report_header.h"
 #include "output/terminal_plot.h"
 
@@ -91,6 +93,10 @@ std::optional<std::string> operand_refusal(const options& opts, const operand_ki
 }  // namespace
 
 int run_diff(const options& opts) {
+    const bool html = opts.format && *opts.format == "html";
+    if (html && opts.image) {
+        return fail(exit_usage, "diff --format html draws its own plots: leave out --image");
+    }
     const operand_kind kinds[2] = {kind_of_operand(opts.operands[0]),
                                    kind_of_operand(opts.operands[1])};
     if (std::optional<std::string> refusal = operand_refusal(opts, kinds)) {
@@ -116,6 +122,10 @@ int run_diff(const options& opts) {
     report.all = opts.all;
     if (!analyse_diff(sides[0], sides[1], opts.actuator_model, &report, &error)) {
         return fail(exit_usage, error);
+    }
+    if (html) {
+        print_page(diff_page(report, sides[0], sides[1], opts.label_a, opts.label_b));
+        return report.changes.empty() ? exit_ok : exit_differ;
     }
     const bool json = opts.format && *opts.format == "json";
     if (json) {

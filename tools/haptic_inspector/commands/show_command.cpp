@@ -4,8 +4,12 @@
 #include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
+#include "loading/profile_sets.h"
 #include "loading/served_sets.h"
+#include "output/actuator_report.h"
 #include "output/json_output.h"
+#include "output/page_cards.h"
+#include "output/page_file.h"
 #include "output/record_text.h"
 #include "output/report_header.h"
 #include "output/terminal_plot.h"
@@ -44,6 +48,28 @@ int run_show(const options& opts) {
                     "no record for " + number_text +
                             (canonical != number_text ? " (" + canonical + ")" : "") +
                             " in the set " + set.description);
+    }
+    if (opts.format && *opts.format == "html") {
+        std::vector<std::pair<std::string, std::string>> rows;
+        std::string rows_error;
+        if (!profile_sets(served.library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
+        std::vector<page_fact> facts = {{"set", set.description, "set"}};
+        if (report.actuator) {
+            facts.push_back({"actuator", actuator_text(report.actuator->model) +
+                                                 ", predicted; band energy within " +
+                                                 band_text(report.actuator->band)});
+        }
+        const std::string name = set.name.empty() ? "unnamed" : set.name;
+        page doc;
+        doc.header = one_library_header("haptic_inspector show " + format_number(number) + " " +
+                                                platform_name(number) + ": " + name,
+                                        served.library, facts, rows, rows_error);
+        doc.legend = record_legend(report.actuator.has_value());
+        page_section section{"record", "Record", {}, {}, {}, ""};
+        section.cards.push_back(record_card(report, name, name));
+        doc.sections.push_back(std::move(section));
+        print_page(doc);
+        return exit_ok;
     }
     if (json) {
         nlohmann::ordered_json out = header_json(header);

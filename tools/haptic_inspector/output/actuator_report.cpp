@@ -27,16 +27,19 @@ std::string fixed(double value, int decimals) {
 const std::vector<actuator_figure> actuator_figure_table = {
         {"accel", "accel peak", "peak", "", "%.3f", 1,
          [](const actuator_figures& f) { return std::optional<double>(f.peak); },
-         "(1 = a full-scale sine at f0, settled)"},
+         "(1 = a full-scale sine at f0, settled)", &actuator_changes::peak},
         {"rise ms", "rise", "rise_ms", " ms", "%.2f", 1,
-         [](const actuator_figures& f) { return f.rise_ms; }, "to 90% of the peak"},
+         [](const actuator_figures& f) { return f.rise_ms; }, "to 90% of the peak",
+         &actuator_changes::rise_ms},
         {"ring ms", "ring-down", "ring_down_ms", " ms", "%.2f", 1,
-         [](const actuator_figures& f) { return f.ring_down_ms; }, "to stay below 10%"},
+         [](const actuator_figures& f) { return f.ring_down_ms; }, "to stay below 10%",
+         &actuator_changes::ring_down_ms},
         {"residual", "residual", "residual_fraction", "%", "%.1f", 100,
          [](const actuator_figures& f) { return f.residual_fraction; },
-         "of the energy after the drive"},
+         "of the energy after the drive", &actuator_changes::residual_fraction},
         {"band", "band energy", "band_energy_fraction", "%", "%.1f", 100,
-         [](const actuator_figures& f) { return f.band_energy_fraction; }, "of the drive's within"},
+         [](const actuator_figures& f) { return f.band_energy_fraction; }, "of the drive's within",
+         &actuator_changes::band_energy_fraction},
 };
 
 std::string figure_cell(const actuator_figure& figure, const actuator_figures& figures) {
@@ -86,6 +89,15 @@ nlohmann::ordered_json actuator_figures_json(const actuator_figures& figures) {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
     for (const actuator_figure& figure : actuator_figure_table) {
         const std::optional<double> value = figure.value(figures);
+        out[figure.json_key] = value ? nlohmann::ordered_json(*value) : nullptr;
+    }
+    return out;
+}
+
+nlohmann::ordered_json actuator_changes_json(const actuator_changes& changes) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const actuator_figure& figure : actuator_figure_table) {
+        const std::optional<double>& value = changes.*figure.change;
         out[figure.json_key] = value ? nlohmann::ordered_json(*value) : nullptr;
     }
     return out;

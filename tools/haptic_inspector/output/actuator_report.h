@@ -21,7 +21,8 @@ struct actuator_figure {
     const char* format;    // printf format of the number: "%.2f"
     double scale;          // 100 for a share written in percent
     std::optional<double> (*value)(const actuator_figures&);
-    const char* meaning;  // what the fact says after the value
+    const char* meaning;                              // what the fact says after the value
+    std::optional<double> actuator_changes::*change;  // its change in a diff, in percent
 };
 
 // peak, rise, ring-down, residual share, band energy share.
@@ -45,5 +46,7 @@ std::string actuator_facts(const actuator_report& report, int columns);
 nlohmann::ordered_json actuator_json(const actuator_report& report);
 // Each figure's key alone.
 nlohmann::ordered_json actuator_figures_json(const actuator_figures& figures);
+// Each figure's key with its change, null for none.
+nlohmann::ordered_json actuator_changes_json(const actuator_changes& changes);
 
 }  // namespace inspector

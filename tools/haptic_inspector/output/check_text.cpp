@@ -107,6 +107,8 @@ std::string rule_line_text(const rule_result& result) {
     return text;
 }
 
+}  // namespace
+
 std::string summary_text(const check_report& report) {
     if (report.passed()) return "passed: the library keeps what a vibrator HAL relies on";
     size_t broken = 0, unchecked = 0;
@@ -123,8 +125,6 @@ std::string summary_text(const check_report& report) {
     }
     return text;
 }
-
-}  // namespace
 
 const char* verdict_text(check_verdict verdict) {
     switch (verdict) {

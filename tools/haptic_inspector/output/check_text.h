@@ -17,6 +17,9 @@ std::string check_rules_text(int columns);
 // One line of a fault, after its rule: what broke it, for which numbers, under which profiles.
 std::string fault_text(const check_report& report, const check_fault& fault);
 
+// The last line: "passed: ...", "failed: 2 faults against 1 rule", "not passed: ...".
+std::string summary_text(const check_report& report);
+
 // "ok", "FAIL" or "not checked".
 const char* verdict_text(check_verdict verdict);
 

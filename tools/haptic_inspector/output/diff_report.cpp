@@ -122,21 +122,14 @@ nlohmann::ordered_json side_json(const diff_side_report& side, bool all) {
     return out;
 }
 
-// Each figure's change from A to B in percent, null where A's is 0 and B's is not, or where a
-// side has none of it.
-nlohmann::ordered_json percent_json(const nlohmann::ordered_json& a,
-                                    const nlohmann::ordered_json& b) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : a.items()) {
-        if (key == "rate_hz" || key == "record_id") continue;  // told in a and b as they are
-        if (value.is_object()) {
-            out[key] = percent_json(value, b[key]);
-        } else if (value.is_number() && b[key].is_number()) {
-            out[key] = or_null(percent_change(value.get<double>(), b[key].get<double>()));
-        } else {
-            out[key] = nullptr;
-        }
-    }
+nlohmann::ordered_json changes_json(const record_change& c) {
+    const sample_changes& p = *c.percent;
+    nlohmann::ordered_json out = {{"sample_count", or_null(p.sample_count)},
+                                  {"duration_ms", or_null(p.duration_ms)},
+                                  {"peak", or_null(p.peak)},
+                                  {"rms", or_null(p.rms)},
+                                  {"dominant_hz", or_null(p.dominant_hz)}};
+    if (c.actuator_percent) out["actuator"] = actuator_changes_json(*c.actuator_percent);
     return out;
 }
 
@@ -162,7 +155,7 @@ nlohmann::ordered_json change_json(const record_change& c) {
     out["a"] = side_figures_json(c.a, d.id_a, d.prediction_a);
     out["b"] = side_figures_json(c.b, d.id_b, d.prediction_b);
     if (!d.in_a || !d.in_b) return out;
-    out["change_percent"] = percent_json(out["a"], out["b"]);
+    out["change_percent"] = changes_json(c);
     out["differing"] = d.differing;
     nlohmann::ordered_json ranges = nlohmann::ordered_json::array();
     for (const auto& [first, last] : d.ranges) ranges.push_back({first, last});

@@ -1,0 +1,598 @@
+#!/usr/bin/env python3
+"""The inspector's review pages in a real browser: Debian's headless Chromium, driven by Debian's
+python3-selenium through Debian's chromedriver (nothing downloads a browser).
+
+usage: page_test.py INSPECTOR LIBRARY [unittest arguments, e.g. LibraryPage]
+
+Each page is made by the inspector on the built library (or on a copy of it with one sample
+changed), opened from disk, and checked against what the library serves in this very process
+(through ctypes) and against the inspector's JSON report."""
+
+import ctypes
+import hashlib
+import io
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from PIL import Image
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+INSPECTOR = LIBRARY = None
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+RATE = 24000
+PRIMITIVES = [0x8000 + i for i in range(9)]
+NUMBERS = PRIMITIVES + list(range(6))
+
+
+class EffectStream(ctypes.Structure):
+    _fields_ = [("id", ctypes.c_uint32), ("sample_count", ctypes.c_uint32),
+                ("rate_hz", ctypes.c_uint32), ("padding", ctypes.c_uint32),
+                ("samples", ctypes.POINTER(ctypes.c_int8))]
+
+
+def served(library):
+    """number -> (samples, address of the array) as get_effect_stream returns them here, with
+    the profile property unset."""
+    lib = ctypes.CDLL(library)
+    get = lib.get_effect_stream
+    get.restype = ctypes.POINTER(EffectStream)
+    get.argtypes = [ctypes.c_uint32]
+    out = {}
+    for number in NUMBERS:
+        record = get(number)
+        if record:
+            r = record.contents
+            address = ctypes.cast(r.samples, ctypes.c_void_p).value
+            out[number] = (list(r.samples[:r.sample_count]), address)
+    return out
+
+
+def number_text(number):
+    return f"{number:#x}" if number & 0x8000 else str(number)
+
+
+def inspector(*args, statuses=(0,)):
+    run = subprocess.run([INSPECTOR, *args], capture_output=True, text=True, timeout=120)
+    if run.returncode not in statuses:
+        raise AssertionError(f"{args}: status {run.returncode}: {run.stderr}")
+    return run.stdout
+
+
+def write_page(folder, name, *args, statuses=(0,)):
+    path = os.path.join(folder, name)
+    with open(path, "w") as f:
+        f.write(inspector(*args, "--format", "html", statuses=statuses))
+    return path
+
+
+class Browser:
+    def __init__(self):
+        options = webdriver.ChromeOptions()
+        options.binary_location = CHROMIUM
+        for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                    "--autoplay-policy=no-user-gesture-required", "--window-size=1280,1000"):
+            options.add_argument(arg)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+        self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+        # Every sound the page schedules, with when and how long, for the repeat test.
+        self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.__started = [];
+            const start = AudioBufferSourceNode.prototype.start;
+            AudioBufferSourceNode.prototype.start = function (when) {
+              window.__started.push([when, this.buffer.duration]);
+              return start.apply(this, arguments);
+            };"""})
+
+    def open(self, path, width=1280, height=1000):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 500})
+        self.driver.get_log("browser")
+        self.driver.get_log("performance")
+        self.driver.get("file://" + path)
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def console(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")]
+
+    def requests(self):
+        urls = []
+        for entry in self.driver.get_log("performance"):
+            message = json.loads(entry["message"])["message"]
+            if message["method"] == "Network.requestWillBeSent":
+                urls.append(message["params"]["request"]["url"])
+        return urls
+
+    def quit(self):
+        self.driver.quit()
+
+
+browser = None
+
+
+def setUpModule():
+    global browser
+    browser = Browser()
+
+
+def tearDownModule():
+    browser.quit()
+
+
+# Reads every card of the page: its anchor, figures by their JSON key, the samples its
+# polylines decode to by the amplitude axis (the top edge is the axis's top label, the bottom
+# its bottom label), and its audio elements.
+READ_CARDS = """
+return Array.from(document.querySelectorAll('article.card')).map(card => {
+  const traces = {}, shaded = [];
+  card.querySelectorAll('svg.trace').forEach(svg => {
+    const labels = svg.parentElement.querySelectorAll('.yaxis span');
+    const top = parseFloat(labels[0].textContent.replace('\\u2212', '-'));
+    const bottom = parseFloat(labels[2].textContent.replace('\\u2212', '-'));
+    // x as samples from the box's left edge: the box's width is the card's span.
+    const box = svg.viewBox.baseVal, span = +card.querySelector('.plot').dataset.span;
+    const at = x => (x - box.x) / box.width * span;
+    svg.querySelectorAll('polyline').forEach(line => {
+      traces[line.dataset.label] = line.getAttribute('points').trim().split(' ').map(p => {
+        const [x, y] = p.split(',').map(Number);
+        return [at(x), top + (bottom - top) * y / box.height];
+      });
+    });
+    svg.querySelectorAll('rect.shade').forEach(r => shaded.push(
+        [at(r.x.baseVal.value), r.width.baseVal.value / box.width * span]));
+  });
+  const figures = {};
+  card.querySelectorAll('dd[data-key]').forEach(dd => figures[dd.dataset.key] = dd.textContent);
+  const rows = {};
+  card.querySelectorAll('tbody tr').forEach(tr =>
+      rows[tr.cells[0].textContent] = Array.from(tr.cells).slice(1).map(c => c.textContent));
+  return {id: card.id, heading: card.querySelector('h3').textContent,
+          folded: card.closest('details') !== null, traces: traces, shaded: shaded,
+          figures: figures, rows: rows, span: card.querySelector('.plot') ?
+              +card.querySelector('.plot').dataset.span : 0,
+          audio: Array.from(card.querySelectorAll('audio')).map(a => a.id)};
+});
+"""
+
+# The durations of the page's audio elements once the browser has decoded them.
+AUDIO_DURATIONS = """
+const done = arguments[arguments.length - 1];
+const audios = Array.from(document.querySelectorAll('audio'));
+Promise.all(audios.map(a => new Promise(resolve => {
+  if (a.readyState >= 1) return resolve([a.id, a.duration]);
+  a.addEventListener('loadedmetadata', () => resolve([a.id, a.duration]));
+  a.addEventListener('error', () => resolve([a.id, null]));
+  a.load();
+}))).then(done);
+"""
+
+# Text whose contrast with what is behind it is under WCAG AA's 4.5:1 (3:1 for large text).
+LOW_CONTRAST = """
+function rgb(c) { return c.match(/[\\d.]+/g).map(Number); }
+function luminance(c) {
+  const [r, g, b] = rgb(c).slice(0, 3).map(v => {
+    v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function background(el) {
+  for (; el; el = el.parentElement) {
+    const c = getComputedStyle(el).backgroundColor, v = rgb(c);
+    if (v.length < 4 || v[3] > 0) return c;
+  }
+  return 'rgb(255, 255, 255)';
+}
+const low = [];
+const walk = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node = walk.nextNode(); node; node = walk.nextNode()) {
+  const el = node.parentElement;
+  if (!node.textContent.trim() || el.closest('script,style,svg')) continue;
+  if (!el.getClientRects().length || getComputedStyle(el).visibility === 'hidden') continue;
+  const style = getComputedStyle(el);
+  const a = luminance(style.color), b = luminance(background(el));
+  const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+  const size = parseFloat(style.fontSize), bold = +style.fontWeight >= 700;
+  const need = size >= 24 || (bold && size >= 18.66) ? 3 : 4.5;
+  if (ratio < need) low.push(el.tagName + ' "' + node.textContent.trim().slice(0, 30) + '" ' +
+                             ratio.toFixed(2));
+}
+return low;
+"""
+
+# The controls a keyboard user must reach: marked in document order.
+CONTROLS = """
+const all = Array.from(document.querySelectorAll('a[href], button, input, select, textarea, ' +
+    'summary, svg.trace, [tabindex]:not([tabindex="-1"])'));
+const shown = all.filter(e => !e.disabled && e.getClientRects().length);
+shown.forEach((e, i) => e.dataset.control = i);
+return shown.length;
+"""
+
+
+class PageChecks(unittest.TestCase):
+    """What every page must do, whatever it shows."""
+
+    def assert_offline_and_quiet(self):
+        self.assertEqual(browser.console(), [], "console messages")
+        # A data: URI never reaches the network; the page itself is the one file: request.
+        leaving = [url for url in browser.requests()
+                   if not url.startswith(("file://", "data:"))]
+        self.assertEqual(leaving, [], "requests that leave the file")
+
+    def assert_fits(self, path):
+        for width in (1280, 390):
+            browser.open(path, width)
+            # A phone widens its layout to fit what overflows, so the width to hold is the
+            # screen's, not the window's.
+            scroll, inner = browser.js(
+                    "return [document.documentElement.scrollWidth, window.innerWidth]")
+            self.assertEqual(inner, width, f"the layout widened at {width} px")
+            self.assertLessEqual(scroll, width, f"sideways scroll at {width} px")
+            wide = browser.js("""return Array.from(document.querySelectorAll('body *'))
+                .filter(e => e.getClientRects().length && !e.closest('.table')
+                    && e.getBoundingClientRect().right > arguments[0] + 0.5)
+                .map(e => e.tagName + '.' + e.className).slice(0, 5)""", width)
+            self.assertEqual(wide, [], f"elements past the right edge at {width} px")
+            shot = Image.open(io.BytesIO(browser.driver.get_screenshot_as_png())).convert("RGB")
+            colours = shot.getcolors(1 << 20)
+            self.assertGreater(len(colours), 8, f"a blank screenshot at {width} px")
+            white = max(count for count, _ in colours)
+            self.assertLess(white, 0.97 * shot.width * shot.height,
+                            f"a screenshot all one colour at {width} px")
+
+    def assert_contrast(self):
+        self.assertEqual(browser.js(LOW_CONTRAST), [], "text below WCAG AA contrast")
+
+    def assert_tab_reaches_every_control(self):
+        count = browser.js(CONTROLS)
+        self.assertGreater(count, 0)
+        browser.js("document.activeElement && document.activeElement.blur()")
+        reached = set()
+        actions = ActionChains(browser.driver)
+        for _ in range(count + 3):
+            actions.send_keys(Keys.TAB).perform()
+            mark = browser.js("return document.activeElement.dataset.control")
+            if mark is None:
+                continue  # past the last control, focus leaves the page
+            reached.add(int(mark))
+            # A visible focus: an outline drawn around what has focus.
+            outline = browser.js("""const s = getComputedStyle(document.activeElement);
+                return s.outlineStyle !== 'none' && parseFloat(s.outlineWidth) >= 2""")
+            self.assertTrue(outline, f"control {mark} has focus without a visible outline")
+        missing = browser.js("""return Array.from(document.querySelectorAll('[data-control]'))
+            .filter(e => !arguments[0].includes(+e.dataset.control))
+            .map(e => e.tagName + ' ' + (e.textContent || e.id).slice(0, 30))""",
+                             sorted(reached))
+        self.assertEqual(missing, [], "controls that Tab never reaches")
+
+
+class LibraryPage(PageChecks):
+    """list --all --format html --actuator: every set of the real library on one page."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.path = write_page(cls.folder, "library.html", "list", "--all", "--actuator",
+                              "default")
+        cls.json = {}
+        for name in ("fallback", "velkdef", "velksoft", "crisp", "gentle"):
+            cls.json[name] = json.loads(inspector("list", "--profile", name, "--format", "json",
+                                                  "--actuator", "default"))
+        browser.open(cls.path)
+        cls.cards = browser.js(READ_CARDS)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def test_loads_offline_without_a_console_message(self):
+        browser.open(self.path)
+        self.assert_offline_and_quiet()
+
+    def test_one_card_per_record_served_with_the_json_reports_figures(self):
+        expected = {f"{name}-{r['number_text']}": r for name, doc in self.json.items()
+                    for r in doc["records"] if r["served"]}
+        cards = {c["id"]: c for c in self.cards if c["figures"]}
+        self.assertEqual(sorted(cards), sorted(expected))
+        for anchor, record in expected.items():
+            for key, text in cards[anchor]["figures"].items():
+                value = record
+                for part in key.split("."):
+                    value = value[part]
+                if value is None:
+                    self.assertEqual(text, "-", f"{anchor} {key}")
+                    continue
+                if text.endswith("%"):
+                    shown, value = float(text[:-1]), 100 * value
+                else:
+                    shown = float(text)
+                decimals = len(text.rstrip("%").partition(".")[2])
+                self.assertLessEqual(abs(shown - value), 0.5 * 10 ** -decimals + 1e-9,
+                                     f"{anchor} {key}: page {text}, JSON {value}")
+
+    def test_plotted_points_decode_to_the_served_samples(self):
+        here = served(LIBRARY)
+        cards = {c["id"]: c for c in self.cards}
+        for number in (0x8001, 0x8002, 0x8007, 1, 5):
+            points = cards[f"velkdef-{number_text(number)}"]["traces"]["samples"]
+            self.assertEqual([round(x, 6) for x, _ in points],
+                             [i + 0.5 for i in range(len(points))], f"{number:#x}: x")
+            self.assertEqual([round(v, 6) for _, v in points], here[number][0],
+                             f"{number_text(number)}: samples")
+
+    def test_every_audio_element_decodes_to_its_records_duration(self):
+        counts = {f"{name}-{r['number_text']}-audio-0": r["sample_count"]
+                  for name, doc in self.json.items() for r in doc["records"] if r["served"]}
+        browser.open(self.path)
+        durations = dict(browser.driver.execute_async_script(AUDIO_DURATIONS))
+        self.assertEqual(sorted(durations), sorted(counts))
+        for audio, count in counts.items():
+            self.assertIsNotNone(durations[audio], f"{audio} did not decode")
+            self.assertAlmostEqual(durations[audio], count / RATE, delta=0.5 / RATE, msg=audio)
+
+    def test_reads_at_1280_and_390_px_with_aa_contrast(self):
+        self.assert_fits(self.path)
+        browser.open(self.path, 390)
+        self.assert_contrast()
+
+
+class OneSetPage(PageChecks):
+    """list --format html: the set the unset profile selects; keyboard and pointer use."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.path = write_page(cls.folder, "velkdef.html", "list")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def test_header_names_the_library_and_the_profiles_sets(self):
+        browser.open(self.path)
+        facts = browser.js("""const f = {};
+            document.querySelectorAll('header dl div').forEach(d =>
+                f[d.querySelector('dt').textContent] = d.querySelector('dd').textContent);
+            return f;""")
+        with open(LIBRARY, "rb") as f:
+            data = f.read()
+        self.assertEqual(facts["path"], LIBRARY)
+        self.assertEqual(facts["size"], f"{len(data)} bytes")
+        self.assertEqual(facts["SHA-256"], hashlib.sha256(data).hexdigest())
+        notes = subprocess.run(["readelf", "-n", LIBRARY], capture_output=True, text=True).stdout
+        self.assertIn(f"Build ID: {facts['build-id']}", notes)
+        rows = browser.js("""return Array.from(document.querySelectorAll('header tbody tr'))
+            .map(tr => [tr.cells[0].textContent, tr.cells[1].textContent])""")
+        self.assertEqual(rows, [["profile unset", "velkdef"], ['profile "velkdef"', "velkdef"],
+                                ['profile "velkcrisp"', "velkdef"],
+                                ['profile "velksoft"', "velksoft"],
+                                ['profile "velkgentle"', "velksoft"],
+                                ['profile "crisp"', "crisp"], ['profile "gentle"', "gentle"],
+                                ['profile "other" (no profile\'s name)', "fallback"]])
+        self.assertRegex(browser.js("return document.querySelector('.made').textContent"),
+                         r"^Made \d{4}-\d\d-\d\d \d\d:\d\d UTC by haptic_inspector \(.*, "
+                         r"build-id [0-9a-f]+\)\.$")
+        self.assertEqual(browser.js("return document.querySelectorAll('main, header, nav, footer,"
+                                    " h1, section h2').length >= 6"), True)
+
+    def test_every_control_is_reached_by_tab_with_a_visible_focus(self):
+        browser.open(self.path)
+        self.assert_tab_reaches_every_control()
+        self.assert_offline_and_quiet()
+
+    def test_focus_and_hover_read_index_time_and_value(self):
+        here = served(LIBRARY)[0x8001][0]
+        browser.open(self.path)
+        svg = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8001 svg.trace")
+        readout = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8001 .readout")
+        svg.send_keys(Keys.END)
+        last = len(here) - 1
+        self.assertEqual(readout.text,
+                         f"sample {last} · {1000 * last / RATE:.3f} ms · samples {here[last]}")
+        for _ in range(3):
+            svg.send_keys(Keys.ARROW_LEFT)
+        self.assertEqual(readout.text, f"sample {last - 3} · {1000 * (last - 3) / RATE:.3f} ms"
+                                       f" · samples {here[last - 3]}")
+        # The pointer over the middle of sample i, found from the box's own width.
+        box = browser.js("const r = arguments[0].getBoundingClientRect(); "
+                         "return [r.width, r.height]", svg)
+        index = 100
+        ActionChains(browser.driver).move_to_element_with_offset(
+                svg, (index + 0.5) / len(here) * box[0] - box[0] / 2, 0).perform()
+        self.assertEqual(readout.text, f"sample {index} · {1000 * index / RATE:.3f} ms · "
+                                       f"samples {here[index]}")
+
+    def test_time_scale_switch_sets_one_axis_for_every_card(self):
+        browser.open(self.path)
+        width = "return Array.from(document.querySelectorAll('svg.trace')).map(s => " \
+                "s.getBoundingClientRect().width)"
+        own = browser.js(width)
+        self.assertEqual(len(set(round(w) for w in own)), 1, "own scale: one width")
+        browser.driver.find_element(By.ID, "scale").click()
+        common = browser.js(width)
+        spans = browser.js("return Array.from(document.querySelectorAll('.plot')).map(p => "
+                           "+p.dataset.span)")
+        longest = max(spans)
+        for w, span in zip(common, spans):
+            self.assertAlmostEqual(w / max(common), span / longest, delta=0.01)
+
+    def test_repeat_plays_the_records_wav_every_n_ms(self):
+        browser.open(self.path)
+        counts = {n: len(s) for n, (s, _) in served(LIBRARY).items()}
+        every = browser.driver.find_element(By.ID, "repeat-ms")
+        every.clear()
+        every.send_keys("120")
+        button = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8002 button.repeat")
+        button.click()
+        time.sleep(0.6)
+        self.assertEqual(button.get_attribute("aria-pressed"), "true")
+        button.click()
+        started = browser.js("return window.__started")
+        self.assertGreaterEqual(len(started), 3)
+        for (when, duration), (later, _) in zip(started, started[1:]):
+            self.assertAlmostEqual(later - when, 0.120, places=6)
+        for _, duration in started:
+            self.assertAlmostEqual(duration, counts[0x8002] / RATE, delta=1e-3)
+        self.assert_offline_and_quiet()
+
+
+def file_offset(path, address):
+    """The file offset of a virtual address of a 64-bit little-endian ELF file."""
+    with open(path, "rb") as f:
+        data = f.read()
+    phoff, = struct.unpack_from("<Q", data, 0x20)
+    phentsize, phnum = struct.unpack_from("<HH", data, 0x36)
+    for i in range(phnum):
+        p_type, _, p_offset, p_vaddr, _, p_filesz = struct.unpack_from(
+                "<IIQQQQ", data, phoff + i * phentsize)
+        if p_type == 1 and p_vaddr <= address < p_vaddr + p_filesz:
+            return address - p_vaddr + p_offset
+    raise ValueError(f"{path}: address {address:#x} is in no loaded segment")
+
+
+def load_base(path):
+    """Where this process mapped the file's start."""
+    real = os.path.realpath(path)
+    with open("/proc/self/maps") as maps:
+        for line in maps:
+            fields = line.split()
+            if len(fields) >= 6 and os.path.realpath(fields[5]) == real and fields[2] == "0" * 8:
+                return int(fields[0].split("-")[0], 16)
+    raise ValueError(f"{path} is not mapped")
+
+
+class DiffPage(PageChecks):
+    """diff --format html of the built library and a copy with one sample changed."""
+
+    NUMBER, SAMPLE = 0x8002, 40
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        changed = os.path.join(cls.folder, "changed.so")
+        shutil.copy(LIBRARY, changed)
+        records = served(changed)
+        samples, array = records[cls.NUMBER]
+        offset = file_offset(changed, array - load_base(changed)) + cls.SAMPLE
+        with open(changed, "r+b") as f:
+            f.seek(offset)
+            f.write(struct.pack("b", samples[cls.SAMPLE] + (5 if samples[cls.SAMPLE] < 100 else -5)))
+        # Every record of the unset profile's set that returns that array changes with it.
+        cls.touched = sorted(number_text(n) for n, (_, a) in records.items() if a == array)
+        cls.samples = samples
+        cls.path = write_page(cls.folder, "diff.html", "diff", LIBRARY, changed, "--label-b",
+                              "one sample planted", statuses=(1,))
+        browser.open(cls.path)
+        cls.cards = browser.js(READ_CARDS)
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def test_marks_that_record_and_that_sample_and_nothing_else(self):
+        changed = [c for c in self.cards if not c["folded"]]
+        self.assertEqual(sorted(c["heading"].split()[0] for c in changed), self.touched)
+        self.assertEqual(len(self.cards), 15)
+        verb = "differs" if len(self.touched) == 1 else "differ"
+        self.assertEqual(browser.js("return document.querySelector('#changed p').textContent"),
+                         f"{len(self.touched)} of 15 records {verb}.")
+        for card in changed:
+            self.assertEqual(card["shaded"], [[self.SAMPLE, 1]], card["id"])
+            a, b = card["traces"]["A"], card["traces"]["B"]
+            differ = [i for i, (p, q) in enumerate(zip(a, b)) if p != q]
+            self.assertEqual(differ, [self.SAMPLE], card["id"])
+            self.assertEqual([round(v) for _, v in a], self.samples)
+            self.assertEqual(card["rows"]["samples"], ["144", "144", "0%"])
+        for card in self.cards:
+            if card["folded"]:
+                self.assertEqual(card["shaded"], [], card["id"])
+
+    def test_changed_first_unchanged_folded_sides_named(self):
+        order = browser.js("""return Array.from(document.querySelectorAll('article.card'))
+            .map(c => c.closest('details') ? 'folded' : 'open')""")
+        self.assertEqual(order, sorted(order, key=lambda o: o != "open"))
+        headings = browser.js("return Array.from(document.querySelectorAll('.library h2'))"
+                              ".map(h => h.textContent)")
+        self.assertEqual(headings, ["A", "B: one sample planted"])
+        self.assertEqual(browser.js("return document.querySelector('details.folded').open"),
+                         False)
+        self.assert_offline_and_quiet()
+
+    def test_keyboard_layout_and_contrast(self):
+        browser.open(self.path)
+        browser.js("document.querySelector('details.folded').open = true")
+        self.assert_tab_reaches_every_control()
+        self.assert_contrast()
+        self.assert_fits(self.path)
+
+
+class CompositionAndCheckPages(PageChecks):
+    """compose --format html and check --format html."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.sequence = ["click:0.6", "50ms", "thud:1.0", "light_tick:0.3"]
+        cls.compose = write_page(cls.folder, "compose.html", "compose", *cls.sequence,
+                                 "--actuator", "default")
+        cls.compose_json = json.loads(inspector("compose", *cls.sequence, "--format", "json"))
+        cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
+        cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.folder)
+
+    def test_composition_on_one_time_line_with_its_sound(self):
+        browser.open(self.compose)
+        cards = browser.js(READ_CARDS)
+        self.assertEqual(len(cards), 1)
+        samples = self.compose_json["samples"]
+        self.assertEqual([round(v) for _, v in cards[0]["traces"]["samples"]], samples)
+        self.assertIn("acceleration", cards[0]["traces"])
+        segments = browser.js("return Array.from(document.querySelectorAll('.segments li'))"
+                              ".map(li => li.textContent)")
+        self.assertEqual(segments, ["click \u00d70.6", "delay 50 ms", "thud \u00d71",
+                                    "light tick \u00d70.3"])
+        durations = browser.driver.execute_async_script(AUDIO_DURATIONS)
+        self.assertEqual(len(durations), 1)
+        self.assertAlmostEqual(durations[0][1], len(samples) / RATE, delta=0.5 / RATE)
+        self.assert_offline_and_quiet()
+        self.assert_tab_reaches_every_control()
+        self.assert_fits(self.compose)
+
+    def test_check_page_has_the_rules_faults_and_durations(self):
+        browser.open(self.check)
+        rules = browser.js("""return Array.from(document.querySelectorAll('#rules tbody tr'))
+            .map(tr => [tr.cells[0].textContent, tr.cells[2].textContent])""")
+        self.assertEqual(rules, [[r["id"], "ok" if r["passed"] else f"FAIL"]
+                                 for r in self.check_json["rules"]])
+        table = browser.js("""return Array.from(document.querySelectorAll(
+            '#durations table')[0].querySelectorAll('tbody tr'))
+            .map(tr => Array.from(tr.cells).map(c => c.textContent))""")
+        names = ["fallback", "velkdef", "velksoft", "crisp", "gentle"]
+        want = [[d["number_text"], d["name"]] +
+                ["-" if d["duration_ms"][n] is None else f"{d['duration_ms'][n]:.2f}"
+                 for n in names] +
+                [f"{d['longest_ms']:.2f}"] for d in self.check_json["notes"]["durations"]]
+        self.assertEqual(table, want)
+        self.assert_offline_and_quiet()
+        self.assert_contrast()
+        self.assert_fits(self.check)
+
+
+if __name__ == "__main__":
+    INSPECTOR, LIBRARY = sys.argv[1], os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

@@ -1,0 +1,439 @@
+#include "output/page_cards.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "analysis/check_rules.h"
+#include "analysis/records.h"
+#include "loading/file_identity.h"
+#include "loading/served_sets.h"
+#include "output/actuator_report.h"
+#include "output/composition_report.h"
+#include "output/page_audio.h"
+#include "output/check_text.h"
+#include "output/record_text.h"
+
+namespace inspector {
+
+namespace {
+
+std::string fixed(double value, int digits) {
+    char text[48];
+    snprintf(text, sizeof(text), "%.*f", digits, value);
+    return text;
+}
+
+// The figures as list prints them, each with its JSON key, so a reader can match them.
+std::vector<page_fact> sample_facts(const sample_figures& f) {
+    return {{"samples", std::to_string(f.sample_count), "sample_count"},
+            {"ms", ms_text(f.duration_ms), "duration_ms"},
+            {"peak", std::to_string(f.peak), "peak"},
+            {"rms", rms_text(f.rms), "rms"},
+            {"dominant Hz", dominant_text(f), "dominant_hz"}};
+}
+
+std::vector<page_fact> actuator_facts_of(const actuator_report& report) {
+    std::vector<page_fact> facts;
+    for (const actuator_figure& figure : actuator_figure_table) {
+        facts.push_back({figure.header, figure_cell(figure, report.figures()),
+                         std::string("actuator.") + figure.json_key});
+    }
+    return facts;
+}
+
+page_panel samples_panel(const effect_stream& stream, const std::string& label,
+                         const std::string& css) {
+    page_panel panel;
+    panel.axis_label = "amplitude";
+    panel.full = 127;
+    panel.top = "127";
+    panel.bottom = "\u2212127";
+    panel.traces.push_back({label, css, std::vector<double>(stream.samples,
+                                                            stream.samples + stream.sample_count)});
+    return panel;
+}
+
+// The acceleration on the scale of a peak, its own unless given (its level depends on the
+// device's drive, its shape does not), with a mark where the ring-down ends. It is drawn in
+// thousandths of that peak: whole numbers keep a long ring's page small.
+page_panel acceleration_panel(const actuator_prediction& prediction, size_t span,
+                              double scale = 0) {
+    page_panel panel;
+    panel.axis_label = "predicted acceleration";
+    if (scale <= 0) scale = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
+    panel.full = 1000;
+    panel.top = fixed(scale, 3);
+    panel.bottom = "\u2212" + fixed(scale, 3);
+    // Past the span nothing is drawn; an envelope keeps two values per stride samples.
+    const size_t per = prediction.stride > 1 ? 2 : 1;
+    const size_t count = std::min(prediction.acceleration.size(),
+                                  (span + prediction.stride - 1) / prediction.stride * per);
+    page_trace trace{"acceleration", "accel", {}, 0};
+    for (size_t i = 0; i < count; ++i) {
+        trace.values.push_back(round(prediction.acceleration[i] / scale * 1000));
+    }
+    trace.unit = scale / 1000;
+    trace.stride = prediction.stride;
+    panel.traces.push_back(std::move(trace));
+    if (prediction.ring_end) panel.marks.push_back(*prediction.ring_end);
+    return panel;
+}
+
+std::string anchor_of(const std::string& set, uint32_t number) {
+    return (set.empty() ? "record" : set) + "-" + format_number(number);
+}
+
+std::string change_text(double a, double b) {
+    const std::optional<double> change = percent_change(a, b);
+    if (!change) return "new";
+    char text[32];
+    snprintf(text, sizeof(text), "%+.1f%%", *change);
+    return std::string(text) == "+0.0%" || std::string(text) == "-0.0%" ? "0%" : text;
+}
+
+// A figure's row of a diff: label, A, B and the change in percent.
+std::vector<std::string> diff_row(const std::string& label, const std::string& a,
+                                  const std::string& b, double from, double to) {
+    return {label, a, b, change_text(from, to)};
+}
+
+std::string self_path() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : "haptic_inspector";
+}
+
+}  // namespace
+
+page_library library_of(const std::string& path, const std::string& role,
+                        const std::string& label) {
+    page_library lib{role, label, path, {}};
+    file_identity id;
+    std::string error;
+    if (!identify_file(path, &id, &error)) {
+        lib.identity.push_back({"identity", error});
+        return lib;
+    }
+    lib.identity = {{"size", std::to_string(id.size) + " bytes"},
+                    {"SHA-256", id.sha256},
+                    {"build-id", id.build_id.empty() ? "none" : id.build_id}};
+    return lib;
+}
+
+std::string made_text() {
+    time_t now = time(nullptr);
+    if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) now = strtoll(epoch, nullptr, 10);
+    struct tm utc;
+    gmtime_r(&now, &utc);
+    char when[64];
+    strftime(when, sizeof(when), "%Y-%m-%d %H:%M UTC", &utc);
+    const std::string path = self_path();
+    file_identity id;
+    std::string error;
+    std::string which = path;
+    if (identify_file(path, &id, &error) && !id.build_id.empty()) {
+        which += ", build-id " + id.build_id;
+    }
+    return std::string("Made ") + when + " by haptic_inspector (" + which + ").";
+}
+
+page_card record_card(const record_report& r, const std::string& set, const std::string& kicker) {
+    page_card card;
+    card.anchor = anchor_of(set, r.rec.number);
+    card.heading = format_number(r.rec.number) + " " + platform_name(r.rec.number);
+    card.kicker = kicker;
+    if (!r.rec.served) {
+        card.absent = "No record: the library returns null for this number.";
+        return card;
+    }
+    const effect_stream stream = r.rec.stream();
+    card.rate_hz = stream.rate_hz;
+    card.span = stream.sample_count;
+    card.panels.push_back(samples_panel(stream, "samples", "samples"));
+    card.figures = sample_facts(r.figures);
+    if (r.actuator) {
+        card.span = std::max(card.span, r.actuator->prediction.span);
+        card.panels.push_back(acceleration_panel(r.actuator->prediction, card.span));
+        for (page_fact& fact : actuator_facts_of(*r.actuator)) card.figures.push_back(fact);
+    }
+    card.notes = {{"same array", references_text(r.shares.same_array)},
+                  {"same samples", references_text(r.shares.same_samples)}};
+    for (const lobe& l : r.lobes) card.lobes.push_back(describe(l));
+    card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
+    return card;
+}
+
+page_card diff_card(const record_change& change, const record& a, const record& b) {
+    const record_diff& d = change.diff;
+    page_card card;
+    card.anchor = anchor_of(d.set, d.number);
+    card.heading = format_number(d.number) + " " + platform_name(d.number);
+    card.kicker = d.set;
+    card.folded = !d.differs();
+    if (!d.in_a && !d.in_b) {
+        card.absent = "Served by neither side.";
+        return card;
+    }
+    if (!d.in_a || !d.in_b) {
+        const record& only = d.in_a ? a : b;
+        card.absent = std::string("Only in ") + (d.in_a ? "A" : "B") + " (" +
+                      std::to_string(only.sample_count()) + " samples).";
+        return card;
+    }
+    const effect_stream sa = a.stream(), sb = b.stream();
+    card.rate_hz = sa.rate_hz;
+    card.span = std::max(sa.sample_count, sb.sample_count);
+    page_panel panel = samples_panel(sa, "A", "a");
+    panel.traces.push_back(samples_panel(sb, "B", "b").traces[0]);
+    panel.shaded = d.ranges;
+    card.panels.push_back(panel);
+    card.figure_columns = {"A", "B", "change"};
+    const sample_figures& fa = *change.a;
+    const sample_figures& fb = *change.b;
+    card.figure_rows = {
+            diff_row("samples", std::to_string(fa.sample_count), std::to_string(fb.sample_count),
+                     fa.sample_count, fb.sample_count),
+            diff_row("ms", ms_text(fa.duration_ms), ms_text(fb.duration_ms), fa.duration_ms,
+                     fb.duration_ms),
+            diff_row("peak", std::to_string(fa.peak), std::to_string(fb.peak), fa.peak, fb.peak),
+            diff_row("rms", rms_text(fa.rms), rms_text(fb.rms), fa.rms, fb.rms)};
+    if (d.prediction_a && d.prediction_b) {
+        const actuator_prediction& pa = *d.prediction_a;
+        const actuator_prediction& pb = *d.prediction_b;
+        card.span = std::max({card.span, pa.span, pb.span});
+        // One scale for both, the larger peak, so that their levels compare.
+        const double scale = std::max(pa.figures.peak, pb.figures.peak);
+        page_panel accel = acceleration_panel(pa, card.span, scale);
+        page_panel accel_b = acceleration_panel(pb, card.span, scale);
+        accel.traces[0].label = "A acceleration";
+        accel.traces[0].css = "accel a";
+        accel_b.traces[0].label = "B acceleration";
+        accel_b.traces[0].css = "accel b";
+        accel.traces.push_back(accel_b.traces[0]);
+        accel.marks.insert(accel.marks.end(), accel_b.marks.begin(), accel_b.marks.end());
+        card.panels.push_back(accel);
+        for (const actuator_figure& figure : actuator_figure_table) {
+            const std::optional<double> x = figure.value(pa.figures);
+            const std::optional<double> y = figure.value(pb.figures);
+            card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures),
+                                        figure_cell(figure, pb.figures),
+                                        x && y ? change_text(*x, *y) : "-"});
+        }
+    }
+    std::string differ = "none";
+    if (d.differing == 1) differ = "1 sample, at " + std::to_string(d.first);
+    if (d.differing > 1) {
+        differ = std::to_string(d.differing) + " samples, first " + std::to_string(d.first) +
+                 ", last " + std::to_string(d.last);
+    }
+    card.notes.push_back({"differ", differ});
+    if (d.largest != 0) {
+        card.notes.push_back({"largest", "|delta| " + std::to_string(d.largest) + " at " +
+                                                 std::to_string(d.largest_at) + " (" +
+                                                 std::to_string(d.largest_a) + " \u2192 " +
+                                                 std::to_string(d.largest_b) + ")"});
+    }
+    if (d.rate_a != d.rate_b) {
+        card.notes.push_back({"rate", std::to_string(d.rate_a) + " \u2192 " +
+                                              std::to_string(d.rate_b) + " Hz"});
+    }
+    if (d.shared_a != d.shared_b) {
+        auto list = [](const std::vector<std::string>& refs) {
+            std::string text;
+            for (const std::string& r : refs) text += (text.empty() ? "" : ",") + r;
+            return text.empty() ? std::string("-") : text;
+        };
+        card.notes.push_back({"sharing", "A: " + list(d.shared_a) + " \u2192 B: " +
+                                                 list(d.shared_b)});
+    }
+    static const char* const what[] = {"removed", "added", "moved", "changed"};
+    for (const lobe_change& c : d.lobes) {
+        const std::string text =
+                c.what == lobe_change::removed ? c.a
+                : c.what == lobe_change::added ? c.b
+                                               : c.a + " \u2192 " + c.b;
+        card.lobes.push_back(std::string(what[c.what]) + " " + text);
+    }
+    card.sounds = {{"A", wav_data_uri(sa), sa.sample_count, sa.rate_hz},
+                   {"B", wav_data_uri(sb), sb.sample_count, sb.rate_hz}};
+    return card;
+}
+
+page_card unchanged_card(const record& rec, const std::string& set) {
+    page_card card;
+    card.anchor = anchor_of(set, rec.number);
+    card.heading = format_number(rec.number) + " " + platform_name(rec.number);
+    card.kicker = set;
+    card.folded = true;
+    const effect_stream stream = rec.stream();
+    card.rate_hz = stream.rate_hz;
+    card.span = stream.sample_count;
+    card.panels.push_back(samples_panel(stream, "A and B", "samples"));
+    card.notes.push_back({"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
+    return card;
+}
+
+page_card composition_card(const composition_report& report, const std::string& set) {
+    page_card card;
+    card.anchor = "composition";
+    card.heading = sequence_text(report.parts);
+    card.kicker = "composition, set " + set;
+    const effect_stream stream = report.rendered.stream();
+    card.rate_hz = stream.rate_hz;
+    card.span = stream.sample_count;
+    page_panel samples = samples_panel(stream, "samples", "samples");
+    for (const segment_report& s : report.segments) {
+        const composition_segment& segment = s.segment;
+        const composition_part& part = report.parts[segment.part];
+        const std::string text = segment.delay ? segment_text(segment, report.parts)
+                                               : platform_name(part.number) + " \u00d7" +
+                                                         scale_text(part);
+        card.segments.push_back({segment.first, segment.count, text});
+        if (segment.first != 0) samples.marks.push_back(segment.first);
+    }
+    card.panels.push_back(samples);
+    card.figures = sample_facts(report.figures);
+    card.figures.pop_back();  // a sequence's dominant Hz says little
+    if (report.actuator) {
+        card.span = std::max(card.span, report.actuator->prediction.span);
+        card.panels.push_back(acceleration_panel(report.actuator->prediction, card.span));
+        for (page_fact& fact : actuator_facts_of(*report.actuator)) card.figures.push_back(fact);
+    }
+    card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
+    return card;
+}
+
+page_table segment_table(const composition_report& report) {
+    page_table table;
+    table.caption = "Segments";
+    table.head = {"segment", "from ms", "to ms", "samples", "peak", "rms", "plays"};
+    table.numeric = {false, true, true, true, true, true, false};
+    const double rate = report.rendered.rate_hz;
+    for (size_t i = 0; i < report.segments.size(); ++i) {
+        const segment_report& s = report.segments[i];
+        table.rows.push_back({std::to_string(i + 1), ms_text(s.segment.first * 1000.0 / rate),
+                              ms_text((s.segment.first + s.segment.count) * 1000.0 / rate),
+                              std::to_string(s.figures.sample_count),
+                              std::to_string(s.figures.peak), rms_text(s.figures.rms),
+                              segment_text(s.segment, report.parts)});
+    }
+    return table;
+}
+
+std::vector<page_section> check_sections(const check_report& report) {
+    page_section rules{"rules", "Rules", {}, {}, {}, ""};
+    page_table table;
+    table.caption = "What a vibrator HAL relies on";
+    table.head = {"rule", "holds when", "result"};
+    for (const rule_result& result : report.rules) {
+        const check_rule& rule = check_rules()[result.rule];
+        std::string verdict = verdict_text(result.verdict);
+        if (result.faults != 0) {
+            verdict += ": " + std::to_string(result.faults) +
+                       (result.faults == 1 ? " fault" : " faults");
+        } else if (result.verdict == check_verdict::not_checked) {
+            verdict += ": " + std::to_string(result.calls_checked) + " of " +
+                       std::to_string(result.calls_asked) + " calls checked";
+        }
+        table.rows.push_back({rule.id, rule.text, verdict});
+        table.row_classes.push_back(result.verdict == check_verdict::ok ? "pass" : "fault");
+    }
+    rules.tables.push_back(table);
+    rules.paragraphs.push_back(
+            std::to_string(report.numbers.size()) + " numbers under " +
+            std::to_string(report.profiles.size()) + " profiles, " +
+            std::to_string(report.passes) + " times each: " + std::to_string(report.calls) +
+            " calls in " + std::to_string(report.loader_runs) + " runs of the loader" +
+            (report.not_made != 0 ? "; " + std::to_string(report.not_made) +
+                                            " calls were not made after calls that ended the "
+                                            "loader."
+                                  : "."));
+    std::vector<page_section> sections = {rules};
+
+    page_section faults{"faults", "Faults", {}, {}, {}, ""};
+    if (report.faults.empty()) faults.paragraphs.push_back("None.");
+    if (!report.faults.empty()) {
+        page_table list;
+        list.head = {"rule", "fault"};
+        for (const check_fault& f : report.faults) {
+            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f)});
+            list.row_classes.push_back("fault");
+        }
+        faults.tables.push_back(list);
+    }
+    sections.push_back(faults);
+
+    page_section notes{"durations", "Durations and notes", {}, {}, {}, ""};
+    page_table durations;
+    durations.caption = "Primitive durations in ms (a HAL reports the longest)";
+    durations.head = {"number", "name"};
+    durations.head.insert(durations.head.end(), report.sets.begin(), report.sets.end());
+    durations.head.push_back("longest");
+    durations.numeric.assign(durations.head.size(), true);
+    durations.numeric[0] = durations.numeric[1] = false;
+    for (const duration_note& d : report.durations) {
+        std::vector<std::string> row = {format_number(d.number), platform_name(d.number)};
+        for (const std::optional<double>& ms : d.by_set) row.push_back(ms ? ms_text(*ms) : "-");
+        row.push_back(d.longest ? ms_text(*d.longest) : "-");
+        durations.rows.push_back(row);
+    }
+    notes.tables.push_back(durations);
+    if (!report.lengths.empty()) {
+        page_table lengths;
+        lengths.caption = "Lengths that change with the profile (samples)";
+        lengths.head = {"number", "name", "fewest", "most"};
+        lengths.head.insert(lengths.head.end(), report.sets.begin(), report.sets.end());
+        lengths.numeric.assign(lengths.head.size(), true);
+        lengths.numeric[0] = lengths.numeric[1] = false;
+        for (const length_note& l : report.lengths) {
+            std::vector<std::string> row = {format_number(l.number), platform_name(l.number),
+                                            std::to_string(l.fewest), std::to_string(l.most)};
+            for (const auto& n : l.by_set) row.push_back(n ? std::to_string(*n) : "-");
+            lengths.rows.push_back(row);
+        }
+        notes.tables.push_back(lengths);
+    }
+    if (!report.edges.empty()) {
+        page_table edges;
+        edges.caption = "Records that do not end at zero";
+        edges.head = {"number", "name", "profile", "last", "mean", "at \u00b1127", "at \u2212128"};
+        edges.numeric = {false, false, false, true, true, true, true};
+        for (const edge_note& e : report.edges) {
+            const std::optional<std::string>& profile = report.profiles[e.profile];
+            edges.rows.push_back({format_number(e.number), platform_name(e.number),
+                                  profile ? "\"" + *profile + "\"" : "unset",
+                                  std::to_string(e.last), fixed(e.mean, 2),
+                                  std::to_string(e.full_scale), std::to_string(e.at_minus_128)});
+        }
+        notes.tables.push_back(edges);
+    }
+    sections.push_back(notes);
+    return sections;
+}
+
+std::vector<page_fact> record_legend(bool with_actuator) {
+    std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
+    if (with_actuator) {
+        legend.push_back({"", "predicted acceleration, on the scale of its peak", "accel"});
+        legend.push_back({"", "where the ring-down ends (below 10% of the peak from there on)",
+                          "mark"});
+    }
+    return legend;
+}
+
+std::vector<page_fact> diff_legend(bool with_actuator) {
+    std::vector<page_fact> legend = {{"", "A", "a"},
+                                     {"", "B", "b"},
+                                     {"", "samples that differ", "shade"}};
+    if (with_actuator) {
+        legend.push_back({"", "where a ring-down ends", "mark"});
+    }
+    return legend;
+}
+
+}  // namespace inspector

@@ -1,0 +1,49 @@
+// The review page's parts from what a command has: the header, a record's card, a diff's card,
+// a composition's card and check's sections (page_model.h has what each holds).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/check_report.h"
+#include "analysis/report.h"
+#include "output/page_model.h"
+
+namespace inspector {
+
+// A library's row of the header: its path and, read from the file, size, SHA-256 and build-id.
+page_library library_of(const std::string& path, const std::string& role = "",
+                        const std::string& label = "");
+
+// "made 2026-12-25 14:05 UTC by haptic_inspector (path, build-id ...)". The time is
+// SOURCE_DATE_EPOCH's when it is set, so that a page can be made again byte for byte.
+std::string made_text();
+
+// A record of set as list and show describe it: samples, figures, lobes, sharing, its sound,
+// and with a model its predicted acceleration under the samples.
+// set names the card's anchor ("velkdef-0x8001").
+page_card record_card(const record_report& report, const std::string& set,
+                      const std::string& kicker);
+
+// A record that differs, A and B overlaid with the differing ranges shaded, A -> B figures
+// with the change in percent; or one only a side has; a and b are its records as served.
+// Unchanged records (diff.differs() false) come folded.
+page_card diff_card(const record_change& change, const record& a, const record& b);
+
+// A record both sides serve alike: its trace, folded away under the changed ones.
+page_card unchanged_card(const record& rec, const std::string& set);
+
+// A rendered composition: its segments on one time line, each named, and its acceleration.
+page_card composition_card(const composition_report& report, const std::string& set);
+// Its segments: where each starts and ends, its figures and what it plays.
+page_table segment_table(const composition_report& report);
+
+// check's rules and faults, and its notes as tables.
+std::vector<page_section> check_sections(const check_report& report);
+
+// The legend's entries for the marks a page of these kinds draws.
+std::vector<page_fact> record_legend(bool actuator);
+std::vector<page_fact> diff_legend(bool actuator);
+
+}  // namespace inspector

@@ -1,0 +1,325 @@
+#include <math.h>
+#include <stdio.h>
+
+#include <algorithm>
+
+#include "command_line/printable.h"
+#include "output/page_assets.h"
+#include "output/page_model.h"
+#include "output/trace_scale.h"
+
+namespace inspector {
+
+std::string html_text(const std::string& text) {
+    std::string out;
+    for (const char c : printable(text)) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string number(double value, int digits) {
+    char text[48];
+    snprintf(text, sizeof(text), "%.*f", digits, value);
+    return text;
+}
+
+std::string attr(const char* name, const std::string& value) {
+    return std::string(" ") + name + "=\"" + html_text(value) + "\"";
+}
+
+// A step of 1, 2 or 5 times a power of ten that puts at most eight ticks over span_ms.
+double tick_step(double span_ms) {
+    const double rough = std::max(span_ms, 1e-9) / 8;
+    const double power = pow(10, floor(log10(rough)));
+    for (const double m : {1.0, 2.0, 5.0, 10.0}) {
+        if (m * power >= rough) return m * power;
+    }
+    return 10 * power;
+}
+
+// Tick labels in ms at round steps, placed as a share of axis_ms; those past span_ms are left
+// out, so a short record's ticks stop where it does on a common axis.
+std::string ticks(const char* css, double span_ms, double axis_ms) {
+    const double step = tick_step(axis_ms);
+    const int digits = step >= 1 ? 0 : static_cast<int>(ceil(-log10(step) - 1e-9));
+    std::string out = "<div class=\"ticks " + std::string(css) + "\" aria-hidden=\"true\">";
+    for (double t = 0; t <= span_ms + step * 1e-6; t += step) {
+        out += "<span style=\"left:" + number(100 * t / axis_ms, 3) + "%\">" + number(t, digits) +
+               "</span>";
+    }
+    return out + "<span class=\"unit\">ms</span></div>";
+}
+
+// x in the viewBox's units: the box is span samples wide and starts half a sample left of 0,
+// so that the middle of sample i, where sample_x_fraction puts it as in every image the
+// inspector draws, is x = i, and a page of every set stays small.
+std::string x_at(double fraction, double span) {
+    char text[32];
+    snprintf(text, sizeof(text), "%.6g", fraction * span - 0.5);
+    return text;
+}
+
+// One polyline per trace; y = full - v, so the top edge is +full and the bottom one -full.
+std::string panel_svg(const page_card& card, const page_panel& panel) {
+    const double span = static_cast<double>(std::max<size_t>(card.span, 1));
+    const std::string height = number(2 * panel.full, 6);
+    std::string out = "<div class=\"panel\"><div class=\"yaxis\" aria-hidden=\"true\"><span>" +
+                      html_text(panel.top) + "</span><span>0</span><span>" +
+                      html_text(panel.bottom) + "</span></div>";
+    std::string described;
+    for (const page_trace& trace : panel.traces) {
+        described += (described.empty() ? "" : ", ") + trace.label;
+    }
+    out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
+           "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
+           attr("aria-label", panel.axis_label + " of " + described +
+                                      " over time; arrow keys move the readout") +
+           attr("data-full", number(panel.full, 6)) + ">";
+    for (const auto& [first, last] : panel.shaded) {
+        const double from = sample_edge_fraction(first, span) * span;
+        const double to = sample_edge_fraction(last + 1, span) * span;
+        out += "<rect class=\"shade\" x=\"" + x_at(from / span, span) + "\" y=\"0\" width=\"" +
+               number(to - from, 0) + "\" height=\"" + height + "\"/>";
+    }
+    out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) +
+           "\" y1=\"" + number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
+    for (const size_t mark : panel.marks) {
+        const std::string x = x_at(sample_edge_fraction(mark, span), span);
+        out += "<line class=\"mark\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"0\" y2=\"" + height +
+               "\"/>";
+    }
+    for (const page_trace& trace : panel.traces) {
+        out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
+               (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
+               (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") +
+               " points=\"";
+        // An envelope's value k stands for sample k / per_sample, per_sample = 2 / stride.
+        const double per_sample = trace.stride > 1 ? 2.0 / trace.stride : 1;
+        for (size_t i = 0; i < trace.values.size(); ++i) {
+            if (i != 0) out += ' ';
+            out += x_at(sample_x_fraction(i / per_sample, span), span) + "," +
+                   number(panel.full - trace.values[i], trace.digits);
+        }
+        out += "\"/>";
+    }
+    out += "<line class=\"cursor\" x1=\"0\" x2=\"0\" y1=\"0\" y2=\"" + height +
+           "\"/></svg></div>";
+    return out;
+}
+
+std::string facts_list(const std::vector<page_fact>& facts, const char* css) {
+    std::string out = "<dl class=\"" + std::string(css) + "\">";
+    for (const page_fact& fact : facts) {
+        out += "<div><dt>" + html_text(fact.label) + "</dt><dd" +
+               (fact.key.empty() ? "" : attr("data-key", fact.key)) + ">" +
+               html_text(fact.value) + "</dd></div>";
+    }
+    return out + "</dl>";
+}
+
+std::string table_html(const page_table& table) {
+    std::string out = "<div class=\"table\"><table>";
+    if (!table.caption.empty()) out += "<caption>" + html_text(table.caption) + "</caption>";
+    out += "<thead><tr>";
+    for (size_t c = 0; c < table.head.size(); ++c) {
+        const bool numeric = c < table.numeric.size() && table.numeric[c];
+        out += std::string("<th scope=\"col\"") + (numeric ? " class=\"n\"" : "") + ">" +
+               html_text(table.head[c]) + "</th>";
+    }
+    out += "</tr></thead><tbody>";
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const std::string css = r < table.row_classes.size() ? table.row_classes[r] : "";
+        out += "<tr" + (css.empty() ? "" : attr("class", css)) + ">";
+        for (size_t c = 0; c < table.rows[r].size(); ++c) {
+            const bool numeric = c < table.numeric.size() && table.numeric[c];
+            const char* tag = c == 0 ? "th scope=\"row\"" : "td";
+            out += std::string("<") + tag + (numeric ? " class=\"n\"" : "") + ">" +
+                   html_text(table.rows[r][c]) + (c == 0 ? "</th>" : "</td>");
+        }
+        out += "</tr>";
+    }
+    return out + "</tbody></table></div>";
+}
+
+std::string card_html(const page_card& card, double longest_ms) {
+    const double span_ms = card.rate_hz == 0 ? 0 : 1000.0 * card.span / card.rate_hz;
+    std::string out = "<article class=\"card\"" + attr("id", card.anchor) +
+                      attr("aria-labelledby", card.anchor + "-h") + ">";
+    if (!card.kicker.empty()) out += "<p class=\"kicker\">" + html_text(card.kicker) + "</p>";
+    out += "<h3" + attr("id", card.anchor + "-h") + ">" + html_text(card.heading) + "</h3>";
+    if (!card.absent.empty()) return out + "<p>" + html_text(card.absent) + "</p></article>";
+
+    const double share = longest_ms > 0 ? std::min(1.0, span_ms / longest_ms) : 1;
+    out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
+           attr("data-rate", std::to_string(card.rate_hz)) +
+           attr("style", "--common:" + number(100 * share, 3) + "%") + ">";
+    if (!card.segments.empty()) {
+        out += "<ol class=\"segments\">";
+        for (const page_span& s : card.segments) {
+            const double left = 100.0 * s.first / std::max<size_t>(card.span, 1);
+            const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
+            out += "<li" + attr("style", "left:" + number(left, 3) + "%;width:" +
+                                                 number(width, 3) + "%") +
+                   attr("title", s.text) + "><span>" + html_text(s.text) + "</span></li>";
+        }
+        out += "</ol>";
+    }
+    for (const page_panel& panel : card.panels) out += panel_svg(card, panel);
+    out += ticks("own", span_ms, span_ms) + ticks("common", span_ms, longest_ms) + "</div>";
+    out += "<p class=\"readout\" aria-live=\"polite\">Point at a trace, or focus it and use the "
+           "arrow keys, to read a sample.</p>";
+
+    if (!card.sounds.empty()) {
+        out += "<div class=\"sound\">";
+        for (size_t i = 0; i < card.sounds.size(); ++i) {
+            const page_sound& s = card.sounds[i];
+            const std::string id = card.anchor + "-audio-" + std::to_string(i);
+            const std::string what = s.label.empty() ? "" : " " + s.label;
+            out += "<audio preload=\"auto\"" + attr("id", id) + attr("src", s.uri) +
+                   attr("data-samples", std::to_string(s.samples)) +
+                   attr("data-rate", std::to_string(s.rate_hz)) + "></audio>";
+            out += "<button type=\"button\" class=\"play\"" + attr("data-audio", id) + ">Play" +
+                   html_text(what) + "</button>";
+            out += "<button type=\"button\" class=\"repeat\" aria-pressed=\"false\"" +
+                   attr("data-audio", id) + ">Repeat" + html_text(what) + "</button>";
+        }
+        out += "</div>";
+    }
+    if (!card.figure_columns.empty()) {
+        page_table table;
+        table.head = {"figure"};
+        table.head.insert(table.head.end(), card.figure_columns.begin(), card.figure_columns.end());
+        table.numeric.assign(table.head.size(), true);
+        table.numeric[0] = false;
+        table.rows = card.figure_rows;
+        out += table_html(table);
+    }
+    if (!card.figures.empty()) out += facts_list(card.figures, "figures");
+    if (!card.notes.empty()) out += facts_list(card.notes, "notes");
+    if (!card.lobes.empty()) {
+        out += "<details class=\"lobes\"><summary>Lobes (" + std::to_string(card.lobes.size()) +
+               ")</summary><ul>";
+        for (const std::string& l : card.lobes) out += "<li><code>" + html_text(l) + "</code></li>";
+        out += "</ul></details>";
+    }
+    return out + "</article>";
+}
+
+std::string header_html(const page_header& header) {
+    std::string out = "<header><h1>" + html_text(header.title) + "</h1>";
+    for (const page_library& lib : header.libraries) {
+        out += "<section class=\"library\"" +
+               attr("aria-label", lib.role.empty() ? "library" : "library " + lib.role) + ">";
+        out += "<h2>" + html_text(lib.role.empty() ? "Library" : lib.role) +
+               (lib.label.empty() ? "" : ": " + html_text(lib.label)) + "</h2>";
+        std::vector<page_fact> facts = {{"path", lib.path, "library"}};
+        facts.insert(facts.end(), lib.identity.begin(), lib.identity.end());
+        out += facts_list(facts, "identity") + "</section>";
+    }
+    if (!header.facts.empty()) out += facts_list(header.facts, "facts");
+    if (!header.profile_sets.empty()) {
+        page_table table;
+        table.caption = "The set each profile value is served";
+        table.head = {"profile value", "set served"};
+        for (const page_fact& row : header.profile_sets) table.rows.push_back({row.label, row.value});
+        out += table_html(table);
+    } else if (!header.profile_sets_note.empty()) {
+        out += "<p>" + html_text(header.profile_sets_note) + "</p>";
+    }
+    return out + "<p class=\"made\">" + html_text(header.made) + "</p></header>";
+}
+
+double longest_ms_of(const page& doc) {
+    double longest = 0;
+    for (const page_section& section : doc.sections) {
+        for (const page_card& card : section.cards) {
+            if (card.rate_hz != 0) longest = std::max(longest, 1000.0 * card.span / card.rate_hz);
+        }
+    }
+    return longest;
+}
+
+bool has_sound(const page& doc) {
+    for (const page_section& section : doc.sections) {
+        for (const page_card& card : section.cards) {
+            if (!card.sounds.empty()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string render_page(const page& doc) {
+    const double longest_ms = longest_ms_of(doc);
+    std::string out =
+            "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+            // Nothing may be fetched: the page is one file that works offline, and a mailed
+            // copy must not call home.
+            "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+            "style-src 'unsafe-inline'; script-src 'unsafe-inline'; media-src data:; "
+            "img-src data:\">"
+            "<title>" +
+            html_text(doc.header.title) + "</title><style>" + page_style + "</style></head><body>";
+    out += "<a class=\"skip\" href=\"#main\">Skip to the records</a>";
+    out += header_html(doc.header);
+    // The records' index, and the page's controls.
+    out += "<nav aria-label=\"Sections\"><ul>";
+    for (const page_section& section : doc.sections) {
+        out += "<li><a" + attr("href", "#" + section.anchor) + ">" + html_text(section.heading) +
+               "</a></li>";
+    }
+    out += "</ul></nav><main id=\"main\" tabindex=\"-1\">";
+    out += "<div class=\"controls\" role=\"group\" aria-label=\"Display and playback\">"
+           "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale for "
+           "every card (" +
+           number(longest_ms, 2) + " ms)</button>";
+    if (has_sound(doc)) {
+        out += "<label class=\"every\">Repeat every <input type=\"number\" id=\"repeat-ms\" "
+               "min=\"20\" max=\"10000\" step=\"10\" value=\"500\"> ms</label>";
+    }
+    out += "</div>";
+    if (!doc.legend.empty()) {
+        out += "<ul class=\"legend\" aria-label=\"Legend\">";
+        for (const page_fact& entry : doc.legend) {
+            out += "<li><span" + attr("class", "swatch " + entry.key) + "></span>" +
+                   html_text(entry.value) + "</li>";
+        }
+        out += "</ul>";
+    }
+    for (const page_section& section : doc.sections) {
+        out += "<section class=\"set\"" + attr("id", section.anchor) +
+               attr("aria-labelledby", section.anchor + "-h") + "><h2" +
+               attr("id", section.anchor + "-h") + ">" + html_text(section.heading) + "</h2>";
+        for (const std::string& p : section.paragraphs) out += "<p>" + html_text(p) + "</p>";
+        for (const page_table& table : section.tables) out += table_html(table);
+        std::string open, folded;
+        size_t folded_count = 0;
+        for (const page_card& card : section.cards) {
+            (card.folded ? folded : open) += card_html(card, longest_ms);
+            folded_count += card.folded;
+        }
+        out += "<div class=\"cards\">" + open + "</div>";
+        if (folded_count != 0) {
+            out += "<details class=\"folded\"><summary>" + html_text(section.folded_summary) +
+                   "</summary><div class=\"cards\">" + folded + "</div></details>";
+        }
+        out += "</section>";
+    }
+    out += "</main><footer><p>" + html_text(doc.header.made) + "</p></footer><script>" +
+           page_script + "</script></body></html>\n";
+    return out;
+}
+
+}  // namespace inspector
