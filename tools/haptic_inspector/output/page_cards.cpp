@@ -88,9 +88,9 @@ std::string anchor_of(const std::string& set, uint32_t number) {
     return (set.empty() ? "record" : set) + "-" + format_number(number);
 }
 
-std::string change_text(double a, double b) {
-    const std::optional<double> change = percent_change(a, b);
-    if (!change) return "new";
+// A change in percent as the report has it: none where A's figure is 0 and B's is not.
+std::string change_text(const std::optional<double>& change) {
+    if (!change) return "-";
     char text[32];
     snprintf(text, sizeof(text), "%+.1f%%", *change);
     return std::string(text) == "+0.0%" || std::string(text) == "-0.0%" ? "0%" : text;
@@ -98,8 +98,8 @@ std::string change_text(double a, double b) {
 
 // A figure's row of a diff: label, A, B and the change in percent.
 std::vector<std::string> diff_row(const std::string& label, const std::string& a,
-                                  const std::string& b, double from, double to) {
-    return {label, a, b, change_text(from, to)};
+                                  const std::string& b, const std::optional<double>& change) {
+    return {label, a, b, change_text(change)};
 }
 
 std::string self_path() {
@@ -195,13 +195,13 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     card.figure_columns = {"A", "B", "change"};
     const sample_figures& fa = *change.a;
     const sample_figures& fb = *change.b;
+    const sample_changes percent = change.percent.value_or(sample_changes{});
     card.figure_rows = {
             diff_row("samples", std::to_string(fa.sample_count), std::to_string(fb.sample_count),
-                     fa.sample_count, fb.sample_count),
-            diff_row("ms", ms_text(fa.duration_ms), ms_text(fb.duration_ms), fa.duration_ms,
-                     fb.duration_ms),
-            diff_row("peak", std::to_string(fa.peak), std::to_string(fb.peak), fa.peak, fb.peak),
-            diff_row("rms", rms_text(fa.rms), rms_text(fb.rms), fa.rms, fb.rms)};
+                     percent.sample_count),
+            diff_row("ms", ms_text(fa.duration_ms), ms_text(fb.duration_ms), percent.duration_ms),
+            diff_row("peak", std::to_string(fa.peak), std::to_string(fb.peak), percent.peak),
+            diff_row("rms", rms_text(fa.rms), rms_text(fb.rms), percent.rms)};
     if (d.prediction_a && d.prediction_b) {
         const actuator_prediction& pa = *d.prediction_a;
         const actuator_prediction& pb = *d.prediction_b;
@@ -217,12 +217,11 @@ page_card diff_card(const record_change& change, const record& a, const record& 
         accel.traces.push_back(accel_b.traces[0]);
         accel.marks.insert(accel.marks.end(), accel_b.marks.begin(), accel_b.marks.end());
         card.panels.push_back(accel);
+        const actuator_changes percent_a = change.actuator_percent.value_or(actuator_changes{});
         for (const actuator_figure& figure : actuator_figure_table) {
-            const std::optional<double> x = figure.value(pa.figures);
-            const std::optional<double> y = figure.value(pb.figures);
             card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures),
                                         figure_cell(figure, pb.figures),
-                                        x && y ? change_text(*x, *y) : "-"});
+                                        change_text(percent_a.*figure.change)});
         }
     }
     std::string differ = "none";
