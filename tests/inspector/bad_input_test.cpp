@@ -192,7 +192,10 @@ TEST(bad_input, commands_options_and_formats) {
             // show's scale is its text plot's: refused where there is no plot.
             {{"show", "1", "--format", "json", "--scale", "peak"},
              usage,
-             "--scale is the text plot's scale, and --format json has no plot" + see_help},
+             "--scale is the text plot's scale, and --format json has no text plot" + see_help},
+            {{"show", "1", "--format", "html", "--scale", "full"},
+             usage,
+             "--scale is the text plot's scale, and --format html has no text plot" + see_help},
             {{"show", "1", "--no-plot", "--scale", "full"},
              usage,
              "--scale is the plot's scale, and --no-plot leaves the plot out" + see_help},

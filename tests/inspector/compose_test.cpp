@@ -7,13 +7,17 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <android-base/properties.h>
+
 #include <algorithm>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "call_inputs.h"
 #include "inspector_run.h"
+#include "vibrator_adapter.h"
 
 namespace {
 
@@ -107,6 +111,31 @@ TEST(compose, every_sample_is_the_records_scaled_and_placed_in_every_set) {
     const std::vector<int> served = expected_for("velkdef").samples;
     for (planted fault : {planted::truncated, planted::delay_short, planted::order_swapped}) {
         EXPECT_NE(expected_for("velkdef", fault).samples, served) << static_cast<int>(fault);
+    }
+}
+
+// The vibrator HAL adapter, given the same sequence as a HAL receives it (delays in ms, float
+// scales), plays exactly the samples compose shows, in every set: what a designer hears in
+// compose's WAV is what the device plays.
+TEST(compose, the_hal_adapter_plays_the_samples_compose_shows) {
+    using haptic_hal::composite_primitive;
+    const std::vector<haptic_hal::composite_entry> entries = {
+            {0, composite_primitive::click, 0.5f},   {3, composite_primitive::thud, 0.3f},
+            {0, composite_primitive::light_tick, 1}, {0, composite_primitive::quick_rise, 0.7f},
+            {0, composite_primitive::low_tick, 0},   {0, composite_primitive::spin, 0.25f},
+    };
+    const haptic_hal::vibrator_adapter hal;
+    for (const std::string profile : {"velkdef", "velksoft", "crisp", "gentle", "other"}) {
+        SCOPED_TRACE(profile);
+        const run_result run = run_inspector(
+                {"compose", "--profile", profile, "--format", "json", "--", sequence});
+        ASSERT_EQ(run.status, 0) << run.err;
+        android::base::SetProperty(haptic::profile_key, profile);
+        haptic_hal::composition_playback played;
+        ASSERT_EQ(hal.compose(entries, &played), haptic_hal::hal_status::ok);
+        const std::vector<int> samples(played.samples.begin(), played.samples.end());
+        EXPECT_EQ(samples, json_samples(read_json(run.out)));
+        EXPECT_EQ(std::to_string(played.rate_hz), read_json(run.out).at("rate_hz"));
     }
 }
 
@@ -250,6 +279,10 @@ TEST(actuator, bad_values_are_refused_by_every_command_that_takes_it) {
             {{"list", "--actuator", "q=0"},
              usage,
              "bad --actuator part 'q=0' (q is a number above 0)" + see_help},
+            // Exponent form is taken; beyond what a double holds it is refused for what it is.
+            {{"list", "--actuator", "q=1e400"},
+             usage,
+             "bad --actuator part 'q=1e400' (q is too large, above 1.8e308)" + see_help},
             {{"plot", "--out", "x.png", "--actuator", "mass=2"},
              usage,
              "bad --actuator part 'mass=2' (write f0=HZ,q=Q; either may be left out)" + see_help},

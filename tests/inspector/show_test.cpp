@@ -251,7 +251,10 @@ TEST(show, plot_explains_its_marks) {
     // Wrapped to the width, under the plot's first column.
     const run_result narrow =
             run_inspector({"show", "4", "--library", KNOWN_RECORDS_LIBRARY}, std::string("60"));
-    for (const std::string& line : lines_of(narrow.out)) EXPECT_LE(line.size(), 60u) << line;
+    for (const std::string& line : lines_of(narrow.out)) {
+        if (line.find(KNOWN_RECORDS_LIBRARY) != std::string::npos) continue;  // a path: not cut
+        EXPECT_LE(line.size(), 60u) << line;
+    }
 }
 
 TEST(show, plot_fits_the_terminal_width) {
@@ -348,7 +351,11 @@ TEST(show, facts_wrap_to_the_terminal_width) {
     const std::vector<std::string> lines = lines_of(run.out);
     EXPECT_EQ(lines.at(0), "set:          unnamed (profile unset; the same records as");
     EXPECT_EQ(lines.at(1), "              fallback, velkdef, velksoft, crisp and gentle)");
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 60u) << line;
+    // A path is never cut, however long the build folder's: it stands whole on its line.
+    EXPECT_EQ(lines.at(2), std::string("library:      ") + KNOWN_RECORDS_LIBRARY);
+    for (const std::string& line : lines) {
+        if (line != lines.at(2)) EXPECT_LE(line.size(), 60u) << line;
+    }
 }
 
 }  // namespace

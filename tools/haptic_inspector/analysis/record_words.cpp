@@ -26,6 +26,13 @@ std::vector<std::string> effect_words() {
     return words;
 }
 
+// Every spelling primitive_named takes, for a suggestion.
+std::vector<std::string> primitive_spellings() {
+    std::vector<std::string> words = primitive_words();
+    words.push_back("no_op");
+    return words;
+}
+
 }  // namespace
 
 std::vector<std::string> primitive_words() {
@@ -65,9 +72,7 @@ std::string unknown_primitive_reason(const std::string& word) {
         return ": " + platform_name(*effect) +
                " is an effect, and a composition plays primitives (" + primitive_word_list() + ")";
     }
-    std::vector<std::string> words = primitive_words();
-    words.push_back("no_op");
-    const std::string near = did_you_mean(word, words);
+    const std::string near = did_you_mean(word, primitive_spellings());
     return near.empty() ? " (" + primitive_word_list() + ")" : near;
 }
 
@@ -104,9 +109,7 @@ bool parse_record_word(const std::string& text, uint32_t* number, std::string* e
                  "), as click and thud name primitives";
         return false;
     }
-    std::vector<std::string> words = primitive_words();
-    words.push_back("no_op");
-    const std::string near = did_you_mean(text, words);
+    const std::string near = did_you_mean(text, primitive_spellings());
     *error = "unknown record '" + text + "'" +
              (near.empty() ? " (a primitive's name: " + primitive_word_list() +
                                      "; or a number, decimal or hex after 0x)"

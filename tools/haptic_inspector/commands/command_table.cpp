@@ -126,8 +126,9 @@ bool accept_listed_record(const std::string& value, options* opts, std::string* 
 
 // show's scale is its text plot's: refused where there is none, rather than ignored.
 bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
-    if (opts->format && *opts->format == "json") {
-        *error = "--scale is the text plot's scale, and --format json has no plot";
+    if (opts->format && *opts->format != "text") {
+        *error = "--scale is the text plot's scale, and --format " + *opts->format +
+                 " has no text plot";
         return false;
     }
     if (opts->no_plot) {

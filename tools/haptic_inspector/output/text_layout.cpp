@@ -28,11 +28,14 @@ std::vector<std::string> wrap(const std::string& text, size_t width) {
         at = end;
         const bool blank_after = at < text.size() && text[at] == ' ';
         if (blank_after) ++at;
-        while (piece.size() > width) {
+        // A piece wider than the line (a path, a long quoted value) is never cut: it gets a
+        // line of its own and runs past the edge, so that it can still be copied whole.
+        if (piece.size() > width) {
+            strip_trailing_blanks(&line);
             if (!line.empty()) lines.push_back(line);
-            lines.push_back(piece.substr(0, width));
-            piece.erase(0, width);
+            lines.push_back(piece);
             line.clear();
+            continue;
         }
         if (line.size() + piece.size() > width) {
             strip_trailing_blanks(&line);

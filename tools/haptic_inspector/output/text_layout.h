@@ -8,7 +8,7 @@
 namespace inspector {
 
 // Lines at most width wide, broken at blanks (dropped) or after commas; a piece longer than
-// width is cut. Never returns no lines.
+// width is never cut but stands whole on a line of its own. Never returns no lines.
 std::vector<std::string> wrap(const std::string& text, size_t width);
 
 // "label:" padded to a fixed width, then value, wrapped to columns under its first line.
