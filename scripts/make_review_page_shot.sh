@@ -18,8 +18,10 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/review_page.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 build/host/tools/haptic_inspector/haptic_inspector list --format html --actuator default \
     >"$scratch/page.html"
-# A profile folder of its own, so that a running browser's is left alone.
-chromium --headless=new --no-sandbox --disable-gpu --hide-scrollbars \
+# A profile folder of its own, so that a running browser's is left alone, and none of the
+# browser's own background traffic (updates, safe browsing, sync).
+chromium --headless=new --no-sandbox --disable-gpu --hide-scrollbars --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
     --user-data-dir="$scratch/profile" --window-size=1280,1100 \
     --screenshot="$scratch/page.png" "file://$scratch/page.html" >&2
 mkdir -p docs

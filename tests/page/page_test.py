@@ -81,7 +81,11 @@ class Browser:
     def __init__(self):
         options = webdriver.ChromeOptions()
         options.binary_location = CHROMIUM
+        # The browser's own background traffic (updates, safe browsing, sync) is off: the
+        # machine reaches no network, and the tests must not try.
         for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
+                    "--disable-dev-shm-usage", "--disable-background-networking",
+                    "--disable-component-update", "--disable-sync", "--no-first-run",
                     "--autoplay-policy=no-user-gesture-required", "--window-size=1280,1000"):
             options.add_argument(arg)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
