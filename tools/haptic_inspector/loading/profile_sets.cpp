@@ -6,6 +6,7 @@
 #include "analysis/records.h"
 #include "loading/loader_run.h"
 #include "loading/served_sets.h"
+#include "profile_names.h"
 
 namespace inspector {
 
@@ -15,9 +16,9 @@ bool profile_sets(const std::string& library, double timeout,
     // profile names the platform's settings write, and one that is none of them. The set names
     // not among them are asked too, so that every set is known from this one run: addresses
     // compare only within a run.
-    const std::vector<std::optional<std::string>> values = {std::nullopt, "velkdef",    "velkcrisp",
-                                                            "velksoft",   "velkgentle", "crisp",
-                                                            "gentle",     "other"};
+    std::vector<std::optional<std::string>> values = {std::nullopt};
+    values.insert(values.end(), std::begin(haptic::profile_names), std::end(haptic::profile_names));
+    values.push_back("other");
     std::vector<ask_group> plan;
     for (const auto& value : values) plan.push_back({value, record_numbers()});
     std::vector<size_t> set_group;  // the group that asked each set's name
