@@ -60,7 +60,7 @@ TEST(check, the_built_library_passes) {
     for (const char* rule : rules) {
         EXPECT_NE(text.out.find(std::string("  ok    ") + rule), std::string::npos) << rule;
     }
-    for (const std::string& line : lines) EXPECT_LE(line.size(), 80u) << line;
+    for (const std::string& line : lines) EXPECT_TRUE(fits_columns(line, 80)) << line;
 
     // Without the operand, the library built beside the inspector.
     const run_result json_run = run_inspector({"check", "--format", "json"});

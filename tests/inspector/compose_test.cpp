@@ -194,7 +194,7 @@ TEST(compose, wav_and_csv_files_hold_the_samples_and_the_summary_their_times) {
     EXPECT_NE(text.out.find(std::string(total) + "\npeak:         " + std::to_string(peak) + "\n"),
               std::string::npos)
             << text.out;
-    for (const std::string& row : lines_of(text.out)) EXPECT_LE(row.size(), 80u) << row;
+    for (const std::string& row : lines_of(text.out)) EXPECT_TRUE(fits_columns(row, 80)) << row;
 }
 
 TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
@@ -335,7 +335,7 @@ TEST(actuator, figures_agree_across_commands_and_plots_show_the_acceleration) {
     ASSERT_EQ(table.status, 0) << table.err;
     bool found = false;
     for (const std::string& row : lines_of(table.out)) {
-        EXPECT_LE(row.size(), 80u) << row;
+        EXPECT_TRUE(fits_columns(row, 80)) << row;
         const std::vector<std::string> cells = cells_of(row);
         if (!cells.empty() && cells[0] == "0x8001") found = cells.size() == 9 && cells[4] == peak;
     }

@@ -105,6 +105,17 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
+bool fits_columns(const std::string& line, size_t columns) {
+    if (line.size() <= columns) return true;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+        if (word.find('/') != std::string::npos && line.size() - word.size() <= columns) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> cells_of(const std::string& row) {
     std::vector<std::string> cells;
     size_t at = row.find_first_not_of(' ');

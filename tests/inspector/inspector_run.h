@@ -32,6 +32,10 @@ bool inspector_instrumented();
 
 std::vector<std::string> lines_of(const std::string& text);
 
+// Whether line fits columns, as text output must: a path is never cut, so a line may run past
+// the edge by one blank-free word that holds a '/' (a long build folder's library path).
+bool fits_columns(const std::string& line, size_t columns);
+
 // A bad input and how it must be refused: the exit status and the one line on standard error,
 // after "haptic_inspector: " ("..." stands for any text), with nothing on standard output.
 struct bad_case {

@@ -252,7 +252,7 @@ TEST(list, every_set_fits_80_columns) {
         SCOPED_TRACE(profile);
         const run_result run = run_inspector({"list", "--profile", profile}, std::string("80"));
         ASSERT_EQ(run.status, 0) << run.err;
-        for (const std::string& line : lines_of(run.out)) EXPECT_LE(line.size(), 80u) << line;
+        for (const std::string& line : lines_of(run.out)) EXPECT_TRUE(fits_columns(line, 80)) << line;
         EXPECT_EQ(table_of(run).size(), 15u);
     }
 }
