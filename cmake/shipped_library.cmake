@@ -17,8 +17,11 @@ find_program(SHIPPED_LIBRARY_STRIP ${CMAKE_LIBRARY_ARCHITECTURE}-strip REQUIRED)
 function(add_shipped_library target)
   get_target_property(output_name ${target} OUTPUT_NAME)
   set(file_name ${CMAKE_SHARED_LIBRARY_PREFIX}${output_name}${CMAKE_SHARED_LIBRARY_SUFFIX})
-  set(stripped ${CMAKE_BINARY_DIR}/stripped/${file_name})
+  set(stripped_dir ${CMAKE_BINARY_DIR}/stripped)
+  set(stripped ${stripped_dir}/${file_name})
+  # Ninja makes an output's folder itself; the Makefile generators do not.
   add_custom_command(OUTPUT ${stripped}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stripped_dir}
     COMMAND ${SHIPPED_LIBRARY_STRIP} --strip-all --remove-section=.comment
             -o ${stripped} $<TARGET_FILE:${target}>
     DEPENDS ${target}
