@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then again
-# with ThreadSanitizer: the asan and tsan presets (CMakePresets.json: g++, the flags, the
-# sanitizers' options, and the tests left out), in build/asan and build/tsan. The platform
+# The whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer, then what
+# runs on many threads with ThreadSanitizer: the asan and tsan presets (CMakePresets.json: g++,
+# the flags, the sanitizers' options, the tests left out), in build/asan and build/tsan. The
+# tsan presets build and run only the library, the HAL adapter (which a HAL's binder threads
+# call at once) and their tests, the concurrency tests among them: the inspector and its tools
+# start no thread, and ASan and valgrind cover them. The platform
 # libraries stay Debian's uninstrumented builds, which the sanitizers' runtimes intercept at
 # their boundary.
 set -euo pipefail
