@@ -2,8 +2,6 @@
 // thread: the calls share nothing but constant data and the property store.
 #include <stdint.h>
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,55 +13,18 @@
 #include "lookup_model.h"
 #include "probe_numbers.h"
 #include "reference_answers.h"
+#include "run_together.h"
 
 namespace {
 
+using concurrent::barrier;
+using concurrent::run_together;
+using concurrent::thread_count;
 using lookup_model::profile_default;
 using lookup_model::profile_key;
 using lookup_model::reference_answers;
 using lookup_model::set_for_value;
 using lookup_model::set_name;
-
-constexpr int thread_count = 16;
-
-// Releases all parties together once the last one arrives; reusable.
-class barrier {
-  public:
-    explicit barrier(int parties) : parties_(parties) {}
-
-    void arrive_and_wait() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        const unsigned generation = generation_;
-        if (++arrived_ == parties_) {
-            arrived_ = 0;
-            ++generation_;
-            released_.notify_all();
-            return;
-        }
-        released_.wait(lock, [&] { return generation_ != generation; });
-    }
-
-  private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    const int parties_;
-    int arrived_ = 0;
-    unsigned generation_ = 0;
-};
-
-// Runs body(thread index) on thread_count threads that start together.
-template <typename Body>
-void run_together(Body body) {
-    barrier start(thread_count);
-    std::vector<std::thread> threads;
-    for (int t = 0; t < thread_count; ++t) {
-        threads.emplace_back([&, t] {
-            start.arrive_and_wait();
-            body(t);
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-}
 
 class concurrency : public testing::Test {
   protected:
