@@ -21,10 +21,10 @@ bool playable(const effect_stream* record) {
            record->samples != nullptr;
 }
 
-// The record's length in whole ms, rounded up, so that the platform never stops it early.
-int32_t duration_ms_of(const effect_stream& record) {
-    const uint64_t ms = (static_cast<uint64_t>(record.sample_count) * 1000 + record.rate_hz - 1) /
-                        record.rate_hz;
+// The length of sample_count samples at rate_hz in whole ms, rounded up, so that neither the
+// platform nor the callback cuts them short.
+int32_t whole_ms_of(uint64_t sample_count, uint32_t rate_hz) {
+    const uint64_t ms = (sample_count * 1000 + rate_hz - 1) / rate_hz;
     return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }
 
@@ -79,7 +79,7 @@ hal_status vibrator_adapter::perform(effect e, effect_strength strength,
     if (row == nullptr || !gain_of(strength, &gain)) return hal_status::unsupported_operation;
     const effect_stream* record = lookup_(row->library_number);
     if (!playable(record)) return hal_status::unsupported_operation;
-    *out = {record, gain, duration_ms_of(*record)};
+    *out = {record, gain, whole_ms_of(record->sample_count, record->rate_hz)};
     return hal_status::ok;
 }
 
@@ -126,10 +126,16 @@ hal_status vibrator_adapter::compose(const std::vector<composite_entry>& entries
                          record->samples, record->sample_count, decimal_of(entries[i].scale)});
         expected_ms += entries[i].delay_ms + rows[i]->longest_ms;
     }
-    out->samples.resize(rendered_length(steps.data(), steps.size()));
+    const uint64_t length = rendered_length(steps.data(), steps.size());
+    out->samples.resize(length);
     render_steps(steps.data(), steps.size(), out->samples.data());
     out->rate_hz = rate_hz;
-    out->expected_duration_ms = static_cast<int32_t>(expected_ms);
+    // Never before the duration VTS computes from getPrimitiveDuration, nor before the samples
+    // end (256 entries of 1000 ms and a row's longest: the sum stays far below INT32_MAX).
+    const int64_t samples_ms = whole_ms_of(length, rate_hz);
+    const int64_t complete_ms = expected_ms > samples_ms ? expected_ms : samples_ms;
+    out->complete_after_ms =
+            complete_ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(complete_ms);
     return hal_status::ok;
 }
 

@@ -87,11 +87,13 @@ constexpr mapping_row hal_mapping[] = {
 // A call's outcome as the HAL returns it: ok, EX_UNSUPPORTED_OPERATION, EX_ILLEGAL_ARGUMENT.
 enum class hal_status { ok, unsupported_operation, illegal_argument };
 
-// What perform plays: the record at the gain, for duration_ms (whole ms, rounded up).
+// What perform plays: the record at the gain. complete_after_ms is the length perform returns,
+// the record's in whole ms rounded up, and when the HAL calls onComplete: this long after the
+// call started, not when the samples end; the samples may end earlier (by under 1 ms).
 struct effect_playback {
     const effect_stream* record = nullptr;
     float gain = 0;
-    int32_t duration_ms = 0;
+    int32_t complete_after_ms = 0;
 };
 
 // One entry of a composition, as CompositeEffect holds it.
@@ -101,12 +103,18 @@ struct composite_entry {
     float scale = 1;
 };
 
-// A rendered composition: samples at rate_hz, and the duration compose reports,
-// Σ(delay + getPrimitiveDuration), which covers the samples.
+// A rendered composition: samples at rate_hz, and when the HAL calls onComplete: complete_after_ms
+// after the call started, not when the samples end; the samples may end earlier. It is
+// Σ(delay + getPrimitiveDuration), the duration VTS expects compose to take at least, which is
+// longer than the samples wherever the current set's primitive is shorter than the longest over
+// every set (getPrimitiveDuration's answer): velkdef's spin plays 51.5 ms of the 110 reported.
+// Only a library that serves a record longer than its row's longest_ms, which tests/hal_adapter
+// rules out for this one, makes the samples longer: then it is their length, rounded up to
+// whole ms, so that the callback never comes before they end.
 struct composition_playback {
     std::vector<int8_t> samples;
     uint32_t rate_hz = 0;
-    int32_t expected_duration_ms = 0;
+    int32_t complete_after_ms = 0;
 };
 
 // A HAL's scale or gain, a float from 0 to 1, as the decimal that was written for it, to
@@ -128,8 +136,9 @@ class vibrator_adapter {
     std::vector<effect> supported_effects() const;
     std::vector<composite_primitive> supported_primitives() const;
 
-    // Unsupported for an effect or strength outside the mapping, and when the library serves
-    // nothing playable for the effect now.
+    // The record, its gain, and its length, which is also the time to call onComplete after
+    // (effect_playback). Unsupported for an effect or strength outside the mapping, and when
+    // the library serves nothing playable for the effect now.
     hal_status perform(effect e, effect_strength strength, effect_playback* out) const;
 
     // getPrimitiveDuration: the row's longest_ms; unsupported outside the mapping.
@@ -139,7 +148,8 @@ class vibrator_adapter {
     // 0..1 or a delay outside 0..composition_delay_max_ms is an illegal argument; a primitive
     // outside the mapping, one the library serves nothing playable for now, or records whose
     // rates differ (one stream has one rate), is unsupported. Renders each delay as silence,
-    // then the primitive's samples times its scale, at the records' rate.
+    // then the primitive's samples times its scale, at the records' rate, and gives the time
+    // to call onComplete after (composition_playback).
     hal_status compose(const std::vector<composite_entry>& entries,
                        composition_playback* out) const;
 

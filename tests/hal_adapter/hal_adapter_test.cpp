@@ -131,9 +131,9 @@ void every_supported_effect_plays_at_every_strength(const vibrator_adapter& hal)
             effect_playback p;
             ASSERT_EQ(hal.perform(e, s, &p), hal_status::ok);
             EXPECT_EQ(p.record, served);
-            EXPECT_GT(p.duration_ms, 0);
-            EXPECT_GE(p.duration_ms, exact_ms(*served));
-            EXPECT_EQ(p.duration_ms, whole_ms(*served));
+            EXPECT_GT(p.complete_after_ms, 0);
+            EXPECT_GE(p.complete_after_ms, exact_ms(*served));
+            EXPECT_EQ(p.complete_after_ms, whole_ms(*served));
             EXPECT_GT(p.gain, 0);
             EXPECT_LE(p.gain, 1);
         }
@@ -166,7 +166,7 @@ void unsupported_effects_and_strengths_are_refused(const vibrator_adapter& hal) 
                   hal_status::unsupported_operation)
                 << r.effect << " at " << static_cast<int>(r.strength);
         EXPECT_EQ(p.record, nullptr);
-        EXPECT_EQ(p.duration_ms, 0);
+        EXPECT_EQ(p.complete_after_ms, 0);
     }
 }
 
@@ -223,11 +223,11 @@ void compose_refuses_as_vts_expects(const vibrator_adapter& hal) {
     };
     for (const auto& row : rows) {
         composition_playback out;
-        out.expected_duration_ms = 9;
+        out.complete_after_ms = 9;
         EXPECT_EQ(hal.compose(row.entries, &out), row.expected) << row.what;
         if (row.expected != hal_status::ok) {
             EXPECT_TRUE(out.samples.empty()) << row.what;
-            EXPECT_EQ(out.expected_duration_ms, 0) << row.what;
+            EXPECT_EQ(out.complete_after_ms, 0) << row.what;
         }
     }
 }
@@ -243,18 +243,77 @@ void composition_samples_equal_the_inspectors(const vibrator_adapter& hal) {
     }
 }
 
-void composition_duration_covers_its_samples(const vibrator_adapter& hal) {
-    composition_playback out;
-    ASSERT_EQ(hal.compose(entries_of(sequence), &out), hal_status::ok);
-    int32_t expected_ms = 0;
-    for (const written_entry& w : sequence) {
-        int32_t ms = 0;
-        ASSERT_EQ(hal.primitive_duration(w.primitive, &ms), hal_status::ok);
-        expected_ms += w.delay_ms + ms;
+// Compositions as VTS and apps send them, to time their completion: one entry (each supported
+// primitive alone, at once and after 10 ms, as VTS's ComposeCallback sends them), many entries,
+// delays alone (NOOP entries with delays), the longest delay, and the most entries.
+struct named_sequence {
+    std::string what;
+    std::vector<composite_entry> entries;
+};
+std::vector<named_sequence> timed_sequences(const vibrator_adapter& hal) {
+    std::vector<named_sequence> sequences;
+    for (composite_primitive p : hal.supported_primitives()) {
+        const std::string name = "primitive " + std::to_string(static_cast<int>(p));
+        sequences.push_back({name + " alone", {{0, p, 1}}});
+        sequences.push_back({name + " after 10 ms", {{10, p, 1}}});
     }
-    EXPECT_EQ(out.expected_duration_ms, expected_ms);
-    EXPECT_GE(static_cast<int64_t>(out.expected_duration_ms) * out.rate_hz,
-              static_cast<int64_t>(out.samples.size()) * 1000);
+    sequences.push_back({"every primitive, halves and the longest delay", entries_of(sequence)});
+    sequences.push_back({"delays only",
+                         {{100, composite_primitive::noop, 0},
+                          {1000, composite_primitive::noop, 1},
+                          {0, composite_primitive::noop, 0.5f},
+                          {7, composite_primitive::noop, 1}}});
+    sequences.push_back({"the longest delay", {{1000, composite_primitive::click, 1}}});
+    sequences.push_back({"the longest delays, twice",
+                         {{1000, composite_primitive::spin, 0.5f},
+                          {1000, composite_primitive::light_tick, 1}}});
+    sequences.push_back({"the most entries of the longest primitive",
+                         std::vector<composite_entry>(256, {0, composite_primitive::spin, 1})});
+    sequences.push_back({"the most entries, each after the longest delay",
+                         std::vector<composite_entry>(256, {1000, composite_primitive::thud, 1})});
+    return sequences;
+}
+
+// A HAL built as hal_adapter/README.md shows calls onComplete complete_after_ms after compose was
+// called. VTS's ComposeCallback requires at least Σ(delay + getPrimitiveDuration), from the
+// HAL's own answers, and the current set's samples, shorter than the longest over every set,
+// must have ended by then too; no later than 100 ms after that sum either.
+void composition_completes_after_its_duration_and_samples(const vibrator_adapter& hal) {
+    for (const named_sequence& s : timed_sequences(hal)) {
+        SCOPED_TRACE(s.what);
+        int64_t duration_ms = 0;
+        for (const composite_entry& e : s.entries) {
+            int32_t ms = -1;
+            ASSERT_EQ(hal.primitive_duration(e.primitive, &ms), hal_status::ok);
+            duration_ms += e.delay_ms + ms;
+        }
+        composition_playback out;
+        ASSERT_EQ(hal.compose(s.entries, &out), hal_status::ok);
+        ASSERT_GT(out.rate_hz, 0u);
+        EXPECT_GE(out.complete_after_ms, duration_ms);
+        EXPECT_LE(out.complete_after_ms, duration_ms + 100);
+        // The samples' length, exactly: samples / rate_hz s at most complete_after_ms ms.
+        EXPECT_GE(static_cast<int64_t>(out.complete_after_ms) * out.rate_hz,
+                  static_cast<int64_t>(out.samples.size()) * 1000)
+                << out.samples.size() << " samples at " << out.rate_hz << " Hz";
+    }
+}
+
+// perform's length and the time to call onComplete are one field, complete_after_ms, so the
+// callback comes after the length perform returned and within 100 ms of it by construction;
+// what is left is that the samples have ended by then, and by little more than a millisecond.
+void perform_completes_after_its_samples(const vibrator_adapter& hal) {
+    for (effect e : hal.supported_effects()) {
+        for (effect_strength s : strengths) {
+            SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(e) << " strength "
+                                            << static_cast<int>(s));
+            effect_playback p;
+            ASSERT_EQ(hal.perform(e, s, &p), hal_status::ok);
+            EXPECT_GT(p.complete_after_ms, 0);
+            EXPECT_GE(p.complete_after_ms, exact_ms(*p.record));
+            EXPECT_LT(p.complete_after_ms, exact_ms(*p.record) + 1);
+        }
+    }
 }
 
 struct vts_assertion {
@@ -271,7 +330,9 @@ const vts_assertion vts_assertions[] = {
         {"primitive_durations_cover_every_set", primitive_durations_cover_every_set},
         {"compose_refuses_as_vts_expects", compose_refuses_as_vts_expects},
         {"composition_samples_equal_the_inspectors", composition_samples_equal_the_inspectors},
-        {"composition_duration_covers_its_samples", composition_duration_covers_its_samples},
+        {"composition_completes_after_its_duration_and_samples",
+         composition_completes_after_its_duration_and_samples},
+        {"perform_completes_after_its_samples", perform_completes_after_its_samples},
 };
 
 void PrintTo(const vts_assertion& a, std::ostream* out) {
@@ -367,7 +428,7 @@ TEST(mapping, refuses_what_the_library_cannot_play_now) {
     const vibrator_adapter hal(unplayable_lookup);
     effect_playback p;
     ASSERT_EQ(hal.perform(effect::click, effect_strength::strong, &p), hal_status::ok);
-    EXPECT_EQ(p.duration_ms, 1);  // 2 samples at 24000 Hz, rounded up
+    EXPECT_EQ(p.complete_after_ms, 1);  // 2 samples at 24000 Hz, rounded up
     for (effect e : {effect::double_click, effect::tick, effect::thud}) {
         EXPECT_EQ(hal.perform(e, effect_strength::strong, &p), hal_status::unsupported_operation)
                 << static_cast<int>(e);
@@ -384,6 +445,34 @@ TEST(mapping, refuses_what_the_library_cannot_play_now) {
                 << static_cast<int>(other);
         EXPECT_TRUE(out.samples.empty());
     }
+}
+
+// A library whose records are longer than their rows' longest_ms (a build the table was not
+// updated for, which the mapping test above rules out for this one): the callback still waits
+// for the samples to end.
+const int8_t fifty_ms[1200] = {};
+const effect_stream long_record = {5, 1200, 24000, fifty_ms};
+const effect_stream* long_lookup(uint32_t number) {
+    return number == 0x0002 || number == 0x8005 ? &long_record : nullptr;
+}
+
+TEST(mapping, completes_after_records_longer_than_their_rows) {
+    const vibrator_adapter hal(long_lookup);
+    effect_playback p;
+    ASSERT_EQ(hal.perform(effect::tick, effect_strength::light, &p), hal_status::ok);
+    EXPECT_EQ(p.complete_after_ms, 50);
+    int32_t row_ms = 0;
+    ASSERT_EQ(hal.primitive_duration(composite_primitive::slow_rise, &row_ms), hal_status::ok);
+    ASSERT_LT(row_ms, 50);
+    composition_playback out;
+    ASSERT_EQ(hal.compose({{0, composite_primitive::slow_rise, 1}}, &out), hal_status::ok);
+    EXPECT_EQ(out.complete_after_ms, 50);
+    ASSERT_EQ(hal.compose({{20, composite_primitive::slow_rise, 1},
+                           {0, composite_primitive::slow_rise, 1}},
+                          &out),
+              hal_status::ok);
+    EXPECT_EQ(out.samples.size(), 480u + 2400u);
+    EXPECT_EQ(out.complete_after_ms, 120);
 }
 
 }  // namespace
