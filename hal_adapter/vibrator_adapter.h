@@ -49,6 +49,15 @@ static_assert(0 < light_gain && light_gain < medium_gain && medium_gain < strong
                       strong_gain <= 1,
               "each strength plays stronger than the last, within full scale");
 
+// The bits of getCapabilities that the adapter's behaviour supports, as IVibrator's AIDL
+// defines them: perform with a callback (effect_playback's complete_after_ms says when to call
+// it), and compositions (compose, getPrimitiveDuration, getSupportedPrimitives, and the two
+// limits below). vibrator_adapter::capabilities() gives both. A HAL adds the bits of what its
+// own driver work does (on with a callback, amplitude, external or always-on control, PWLE),
+// which the adapter does not.
+constexpr int32_t cap_perform_callback = 1 << 1;  // IVibrator::CAP_PERFORM_CALLBACK
+constexpr int32_t cap_compose_effects = 1 << 5;   // IVibrator::CAP_COMPOSE_EFFECTS
+
 // What getCompositionDelayMax and getCompositionSizeMax report; compose refuses more.
 constexpr int32_t composition_delay_max_ms = 1000;
 constexpr size_t composition_size_max = 256;
@@ -131,6 +140,9 @@ class vibrator_adapter {
 
     // lookup is get_effect_stream, linked or found with dlsym in the library.
     explicit vibrator_adapter(effect_lookup lookup = &get_effect_stream) : lookup_(lookup) {}
+
+    // getCapabilities: what the adapter supports, for the HAL to report with its own bits.
+    static constexpr int32_t capabilities() { return cap_perform_callback | cap_compose_effects; }
 
     // getSupportedEffects, getSupportedPrimitives: the rows of hal_mapping.
     std::vector<effect> supported_effects() const;

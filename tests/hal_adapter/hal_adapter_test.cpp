@@ -316,6 +316,27 @@ void perform_completes_after_its_samples(const vibrator_adapter& hal) {
     }
 }
 
+// With CAP_COMPOSE_EFFECTS, VTS requires these five in getSupportedPrimitives; each plays.
+const composite_primitive required_primitives[] = {
+        composite_primitive::click, composite_primitive::light_tick,
+        composite_primitive::quick_rise, composite_primitive::slow_rise,
+        composite_primitive::quick_fall};
+
+void the_primitives_vts_requires_are_supported(const vibrator_adapter& hal) {
+    ASSERT_NE(hal.capabilities() & haptic_hal::cap_compose_effects, 0);
+    const std::vector<composite_primitive> supported = hal.supported_primitives();
+    for (composite_primitive p : required_primitives) {
+        SCOPED_TRACE(testing::Message() << "primitive " << static_cast<int>(p));
+        EXPECT_NE(std::find(supported.begin(), supported.end(), p), supported.end());
+        int32_t ms = 0;
+        EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok);
+        EXPECT_GT(ms, 0);
+        composition_playback out;
+        EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok);
+        EXPECT_FALSE(out.samples.empty());
+    }
+}
+
 struct vts_assertion {
     const char* name;
     void (*check)(const vibrator_adapter&);
@@ -333,6 +354,7 @@ const vts_assertion vts_assertions[] = {
         {"composition_completes_after_its_duration_and_samples",
          composition_completes_after_its_duration_and_samples},
         {"perform_completes_after_its_samples", perform_completes_after_its_samples},
+        {"the_primitives_vts_requires_are_supported", the_primitives_vts_requires_are_supported},
 };
 
 void PrintTo(const vts_assertion& a, std::ostream* out) {
@@ -354,6 +376,17 @@ INSTANTIATE_TEST_SUITE_P(every_profile, vts, testing::ValuesIn(vts_assertions),
                          [](const testing::TestParamInfo<vts_assertion>& info) {
                              return std::string(info.param.name);
                          });
+
+// getCapabilities: the two bits, at the AIDL's values (CAP_PERFORM_CALLBACK 1 << 1,
+// CAP_COMPOSE_EFFECTS 1 << 5), and none of what the adapter does not do: CAP_ON_CALLBACK
+// 1 << 0, CAP_AMPLITUDE_CONTROL 1 << 2, CAP_EXTERNAL_CONTROL 1 << 3,
+// CAP_EXTERNAL_AMPLITUDE_CONTROL 1 << 4, CAP_ALWAYS_ON_CONTROL 1 << 6, nor a later one.
+TEST(capabilities, are_perform_with_a_callback_and_compose) {
+    EXPECT_EQ(haptic_hal::cap_perform_callback, 2);
+    EXPECT_EQ(haptic_hal::cap_compose_effects, 32);
+    static_assert(vibrator_adapter::capabilities() == (2 | 32), "asked as a constant too");
+    EXPECT_EQ(vibrator_adapter().capabilities(), 2 | 32);
+}
 
 // getSupportedEffects, getSupportedPrimitives and the durations are asked once and cached, and
 // a HAL cannot change the profile: the mapping holds exactly what every set serves, each
