@@ -7,13 +7,6 @@ namespace haptic_hal {
 
 namespace {
 
-const mapping_row* find_row(hal_family family, int32_t hal_value) {
-    for (const mapping_row& row : hal_mapping) {
-        if (row.family == family && row.hal_value == hal_value) return &row;
-    }
-    return nullptr;
-}
-
 // A record the HAL can play: samples at a rate. A library that serves an empty record or one
 // with no rate has nothing a HAL could play for that number.
 bool playable(const effect_stream* record) {
@@ -53,10 +46,21 @@ decimal_scale decimal_of(float scale) {
     return {static_cast<uint64_t>(llround(static_cast<double>(scale) * one)), hal_scale_digits};
 }
 
+const mapping_row* vibrator_adapter::find_row(hal_family family, int32_t hal_value) const {
+    for (const mapping_row& row : hal_mapping) {
+        if (row.family == family && row.hal_value == hal_value) {
+            return defines(row) ? &row : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<effect> vibrator_adapter::supported_effects() const {
     std::vector<effect> effects;
     for (const mapping_row& row : hal_mapping) {
-        if (row.family == hal_family::effect) effects.push_back(static_cast<effect>(row.hal_value));
+        if (row.family == hal_family::effect && defines(row)) {
+            effects.push_back(static_cast<effect>(row.hal_value));
+        }
     }
     return effects;
 }
@@ -64,7 +68,7 @@ std::vector<effect> vibrator_adapter::supported_effects() const {
 std::vector<composite_primitive> vibrator_adapter::supported_primitives() const {
     std::vector<composite_primitive> primitives;
     for (const mapping_row& row : hal_mapping) {
-        if (row.family == hal_family::primitive) {
+        if (row.family == hal_family::primitive && defines(row)) {
             primitives.push_back(static_cast<composite_primitive>(row.hal_value));
         }
     }

@@ -388,6 +388,58 @@ TEST(capabilities, are_perform_with_a_callback_and_compose) {
     EXPECT_EQ(vibrator_adapter().capabilities(), 2 | 32);
 }
 
+// The HAL's interface version: version 1's CompositePrimitive ends at LIGHT_TICK (7), LOW_TICK
+// (8) came in version 2, and version 3 added none. VTS probes the value before the enum's first
+// and the one after its last as unsupported primitives: 8 on version 1, 9 from version 2. A
+// version below 1, which no interface has, counts as 1; one above the newest the adapter knows
+// offers what the newest does.
+struct version_row {
+    int32_t given;
+    int32_t answered;        // interface_version()
+    int32_t last_primitive;  // the last CompositePrimitive value the version defines
+};
+const version_row version_rows[] = {
+        {1, 1, 7}, {2, 2, 8}, {3, 3, 8}, {4, 4, 8}, {0, 1, 7}, {-1, 1, 7}, {INT32_MIN, 1, 7},
+};
+
+TEST(interface_version, offers_and_plays_only_the_primitives_it_defines) {
+    EXPECT_EQ(vibrator_adapter().interface_version(), 3);
+    for (const char* profile : profiles) {
+        set_profile(profile);
+        for (const version_row& v : version_rows) {
+            SCOPED_TRACE(testing::Message() << "profile " << profile << ", version " << v.given);
+            const vibrator_adapter hal(v.given);
+            EXPECT_EQ(hal.interface_version(), v.answered);
+            std::vector<composite_primitive> defined;
+            for (int32_t p = 0; p <= v.last_primitive; ++p) {
+                defined.push_back(static_cast<composite_primitive>(p));
+            }
+            EXPECT_EQ(hal.supported_primitives(), defined);
+            EXPECT_EQ(hal.supported_effects().size(), static_cast<size_t>(effect_values));
+            the_primitives_vts_requires_are_supported(hal);
+            for (composite_primitive p : defined) {
+                int32_t ms = 0;
+                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok) << static_cast<int>(p);
+                composition_playback out;
+                EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok) << static_cast<int>(p);
+            }
+            for (int32_t probe : {-1, v.last_primitive + 1}) {
+                SCOPED_TRACE(testing::Message() << "probe " << probe);
+                const composite_primitive p = static_cast<composite_primitive>(probe);
+                int32_t ms = 5;
+                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::unsupported_operation);
+                EXPECT_EQ(ms, 0);
+                composition_playback out;
+                out.complete_after_ms = 9;
+                EXPECT_EQ(hal.compose({{0, composite_primitive::click, 1}, {0, p, 1}}, &out),
+                          hal_status::unsupported_operation);
+                EXPECT_TRUE(out.samples.empty());
+                EXPECT_EQ(out.complete_after_ms, 0);
+            }
+        }
+    }
+}
+
 // getSupportedEffects, getSupportedPrimitives and the durations are asked once and cached, and
 // a HAL cannot change the profile: the mapping holds exactly what every set serves, each
 // value's own record, and the longest of each.
@@ -458,7 +510,7 @@ const effect_stream* unplayable_lookup(uint32_t number) {
 }
 
 TEST(mapping, refuses_what_the_library_cannot_play_now) {
-    const vibrator_adapter hal(unplayable_lookup);
+    const vibrator_adapter hal(haptic_hal::newest_interface_version, unplayable_lookup);
     effect_playback p;
     ASSERT_EQ(hal.perform(effect::click, effect_strength::strong, &p), hal_status::ok);
     EXPECT_EQ(p.complete_after_ms, 1);  // 2 samples at 24000 Hz, rounded up
@@ -490,7 +542,7 @@ const effect_stream* long_lookup(uint32_t number) {
 }
 
 TEST(mapping, completes_after_records_longer_than_their_rows) {
-    const vibrator_adapter hal(long_lookup);
+    const vibrator_adapter hal(haptic_hal::newest_interface_version, long_lookup);
     effect_playback p;
     ASSERT_EQ(hal.perform(effect::tick, effect_strength::light, &p), hal_status::ok);
     EXPECT_EQ(p.complete_after_ms, 50);
