@@ -73,11 +73,11 @@ constexpr int32_t newest_interface_version = 3;
 
 // One row of the mapping: a HAL value, the library number get_effect_stream is asked for, the
 // longest record for it over every waveform set, in whole ms rounded up, and the interface
-// version that defines the value. A row is here only
-// when every set serves its number: the profile can change at any time, so a HAL may report
-// only what every profile can play. For a primitive, longest_ms is getPrimitiveDuration's
-// answer, which the platform asks once and caches; for an effect it bounds perform's.
-// tests/hal_adapter checks each row against every set the library serves.
+// version that defines the value. A row is here only when every set serves its number: the
+// profile can change at any time, so a HAL may report only what every profile can play. For a
+// primitive, longest_ms is getPrimitiveDuration's answer, which the platform asks once and caches;
+// for an effect it bounds perform's. tests/hal_adapter checks each row against every set the
+// library serves.
 enum class hal_family { effect, primitive };
 struct mapping_row {
     hal_family family;
