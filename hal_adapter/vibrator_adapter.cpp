@@ -7,13 +7,6 @@ namespace haptic_hal {
 
 namespace {
 
-const mapping_row* find_row(hal_family family, int32_t hal_value) {
-    for (const mapping_row& row : hal_mapping) {
-        if (row.family == family && row.hal_value == hal_value) return &row;
-    }
-    return nullptr;
-}
-
 // A record the HAL can play: samples at a rate. A library that serves an empty record or one
 // with no rate has nothing a HAL could play for that number.
 bool playable(const effect_stream* record) {
@@ -21,10 +14,10 @@ bool playable(const effect_stream* record) {
            record->samples != nullptr;
 }
 
-// The record's length in whole ms, rounded up, so that the platform never stops it early.
-int32_t duration_ms_of(const effect_stream& record) {
-    const uint64_t ms = (static_cast<uint64_t>(record.sample_count) * 1000 + record.rate_hz - 1) /
-                        record.rate_hz;
+// The length of sample_count samples at rate_hz in whole ms, rounded up, so that neither the
+// platform nor the callback cuts them short.
+int32_t whole_ms_of(uint64_t sample_count, uint32_t rate_hz) {
+    const uint64_t ms = (sample_count * 1000 + rate_hz - 1) / rate_hz;
     return ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(ms);
 }
 
@@ -53,10 +46,21 @@ decimal_scale decimal_of(float scale) {
     return {static_cast<uint64_t>(llround(static_cast<double>(scale) * one)), hal_scale_digits};
 }
 
+const mapping_row* vibrator_adapter::find_row(hal_family family, int32_t hal_value) const {
+    for (const mapping_row& row : hal_mapping) {
+        if (row.family == family && row.hal_value == hal_value) {
+            return defines(row) ? &row : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 std::vector<effect> vibrator_adapter::supported_effects() const {
     std::vector<effect> effects;
     for (const mapping_row& row : hal_mapping) {
-        if (row.family == hal_family::effect) effects.push_back(static_cast<effect>(row.hal_value));
+        if (row.family == hal_family::effect && defines(row)) {
+            effects.push_back(static_cast<effect>(row.hal_value));
+        }
     }
     return effects;
 }
@@ -64,7 +68,7 @@ std::vector<effect> vibrator_adapter::supported_effects() const {
 std::vector<composite_primitive> vibrator_adapter::supported_primitives() const {
     std::vector<composite_primitive> primitives;
     for (const mapping_row& row : hal_mapping) {
-        if (row.family == hal_family::primitive) {
+        if (row.family == hal_family::primitive && defines(row)) {
             primitives.push_back(static_cast<composite_primitive>(row.hal_value));
         }
     }
@@ -79,7 +83,7 @@ hal_status vibrator_adapter::perform(effect e, effect_strength strength,
     if (row == nullptr || !gain_of(strength, &gain)) return hal_status::unsupported_operation;
     const effect_stream* record = lookup_(row->library_number);
     if (!playable(record)) return hal_status::unsupported_operation;
-    *out = {record, gain, duration_ms_of(*record)};
+    *out = {record, gain, whole_ms_of(record->sample_count, record->rate_hz)};
     return hal_status::ok;
 }
 
@@ -126,10 +130,16 @@ hal_status vibrator_adapter::compose(const std::vector<composite_entry>& entries
                          record->samples, record->sample_count, decimal_of(entries[i].scale)});
         expected_ms += entries[i].delay_ms + rows[i]->longest_ms;
     }
-    out->samples.resize(rendered_length(steps.data(), steps.size()));
+    const uint64_t length = rendered_length(steps.data(), steps.size());
+    out->samples.resize(length);
     render_steps(steps.data(), steps.size(), out->samples.data());
     out->rate_hz = rate_hz;
-    out->expected_duration_ms = static_cast<int32_t>(expected_ms);
+    // Never before the duration VTS computes from getPrimitiveDuration, nor before the samples
+    // end (256 entries of 1000 ms and a row's longest: the sum stays far below INT32_MAX).
+    const int64_t samples_ms = whole_ms_of(length, rate_hz);
+    const int64_t complete_ms = expected_ms > samples_ms ? expected_ms : samples_ms;
+    out->complete_after_ms =
+            complete_ms > INT32_MAX ? INT32_MAX : static_cast<int32_t>(complete_ms);
     return hal_status::ok;
 }
 

@@ -131,9 +131,9 @@ void every_supported_effect_plays_at_every_strength(const vibrator_adapter& hal)
             effect_playback p;
             ASSERT_EQ(hal.perform(e, s, &p), hal_status::ok);
             EXPECT_EQ(p.record, served);
-            EXPECT_GT(p.duration_ms, 0);
-            EXPECT_GE(p.duration_ms, exact_ms(*served));
-            EXPECT_EQ(p.duration_ms, whole_ms(*served));
+            EXPECT_GT(p.complete_after_ms, 0);
+            EXPECT_GE(p.complete_after_ms, exact_ms(*served));
+            EXPECT_EQ(p.complete_after_ms, whole_ms(*served));
             EXPECT_GT(p.gain, 0);
             EXPECT_LE(p.gain, 1);
         }
@@ -166,7 +166,7 @@ void unsupported_effects_and_strengths_are_refused(const vibrator_adapter& hal) 
                   hal_status::unsupported_operation)
                 << r.effect << " at " << static_cast<int>(r.strength);
         EXPECT_EQ(p.record, nullptr);
-        EXPECT_EQ(p.duration_ms, 0);
+        EXPECT_EQ(p.complete_after_ms, 0);
     }
 }
 
@@ -223,11 +223,11 @@ void compose_refuses_as_vts_expects(const vibrator_adapter& hal) {
     };
     for (const auto& row : rows) {
         composition_playback out;
-        out.expected_duration_ms = 9;
+        out.complete_after_ms = 9;
         EXPECT_EQ(hal.compose(row.entries, &out), row.expected) << row.what;
         if (row.expected != hal_status::ok) {
             EXPECT_TRUE(out.samples.empty()) << row.what;
-            EXPECT_EQ(out.expected_duration_ms, 0) << row.what;
+            EXPECT_EQ(out.complete_after_ms, 0) << row.what;
         }
     }
 }
@@ -243,18 +243,98 @@ void composition_samples_equal_the_inspectors(const vibrator_adapter& hal) {
     }
 }
 
-void composition_duration_covers_its_samples(const vibrator_adapter& hal) {
-    composition_playback out;
-    ASSERT_EQ(hal.compose(entries_of(sequence), &out), hal_status::ok);
-    int32_t expected_ms = 0;
-    for (const written_entry& w : sequence) {
-        int32_t ms = 0;
-        ASSERT_EQ(hal.primitive_duration(w.primitive, &ms), hal_status::ok);
-        expected_ms += w.delay_ms + ms;
+// Compositions as VTS and apps send them, to time their completion: one entry (each supported
+// primitive alone, at once and after 10 ms, as VTS's ComposeCallback sends them), many entries,
+// delays alone (NOOP entries with delays), the longest delay, and the most entries.
+struct named_sequence {
+    std::string what;
+    std::vector<composite_entry> entries;
+};
+std::vector<named_sequence> timed_sequences(const vibrator_adapter& hal) {
+    std::vector<named_sequence> sequences;
+    for (composite_primitive p : hal.supported_primitives()) {
+        const std::string name = "primitive " + std::to_string(static_cast<int>(p));
+        sequences.push_back({name + " alone", {{0, p, 1}}});
+        sequences.push_back({name + " after 10 ms", {{10, p, 1}}});
     }
-    EXPECT_EQ(out.expected_duration_ms, expected_ms);
-    EXPECT_GE(static_cast<int64_t>(out.expected_duration_ms) * out.rate_hz,
-              static_cast<int64_t>(out.samples.size()) * 1000);
+    sequences.push_back({"every primitive, halves and the longest delay", entries_of(sequence)});
+    sequences.push_back({"delays only",
+                         {{100, composite_primitive::noop, 0},
+                          {1000, composite_primitive::noop, 1},
+                          {0, composite_primitive::noop, 0.5f},
+                          {7, composite_primitive::noop, 1}}});
+    sequences.push_back({"the longest delay", {{1000, composite_primitive::click, 1}}});
+    sequences.push_back({"the longest delays, twice",
+                         {{1000, composite_primitive::spin, 0.5f},
+                          {1000, composite_primitive::light_tick, 1}}});
+    sequences.push_back({"the most entries of the longest primitive",
+                         std::vector<composite_entry>(256, {0, composite_primitive::spin, 1})});
+    sequences.push_back({"the most entries, each after the longest delay",
+                         std::vector<composite_entry>(256, {1000, composite_primitive::thud, 1})});
+    return sequences;
+}
+
+// A HAL built as hal_adapter/README.md shows calls onComplete complete_after_ms after compose was
+// called. VTS's ComposeCallback requires at least Σ(delay + getPrimitiveDuration), from the
+// HAL's own answers, and the current set's samples, shorter than the longest over every set,
+// must have ended by then too; no later than 100 ms after that sum either.
+void composition_completes_after_its_duration_and_samples(const vibrator_adapter& hal) {
+    for (const named_sequence& s : timed_sequences(hal)) {
+        SCOPED_TRACE(s.what);
+        int64_t duration_ms = 0;
+        for (const composite_entry& e : s.entries) {
+            int32_t ms = -1;
+            ASSERT_EQ(hal.primitive_duration(e.primitive, &ms), hal_status::ok);
+            duration_ms += e.delay_ms + ms;
+        }
+        composition_playback out;
+        ASSERT_EQ(hal.compose(s.entries, &out), hal_status::ok);
+        ASSERT_GT(out.rate_hz, 0u);
+        EXPECT_GE(out.complete_after_ms, duration_ms);
+        EXPECT_LE(out.complete_after_ms, duration_ms + 100);
+        // The samples' length, exactly: samples / rate_hz s at most complete_after_ms ms.
+        EXPECT_GE(static_cast<int64_t>(out.complete_after_ms) * out.rate_hz,
+                  static_cast<int64_t>(out.samples.size()) * 1000)
+                << out.samples.size() << " samples at " << out.rate_hz << " Hz";
+    }
+}
+
+// perform's length and the time to call onComplete are one field, complete_after_ms, so the
+// callback comes after the length perform returned and within 100 ms of it by construction;
+// what is left is that the samples have ended by then, and by little more than a millisecond.
+void perform_completes_after_its_samples(const vibrator_adapter& hal) {
+    for (effect e : hal.supported_effects()) {
+        for (effect_strength s : strengths) {
+            SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(e) << " strength "
+                                            << static_cast<int>(s));
+            effect_playback p;
+            ASSERT_EQ(hal.perform(e, s, &p), hal_status::ok);
+            EXPECT_GT(p.complete_after_ms, 0);
+            EXPECT_GE(p.complete_after_ms, exact_ms(*p.record));
+            EXPECT_LT(p.complete_after_ms, exact_ms(*p.record) + 1);
+        }
+    }
+}
+
+// With CAP_COMPOSE_EFFECTS, VTS requires these five in getSupportedPrimitives; each plays.
+const composite_primitive required_primitives[] = {
+        composite_primitive::click, composite_primitive::light_tick,
+        composite_primitive::quick_rise, composite_primitive::slow_rise,
+        composite_primitive::quick_fall};
+
+void the_primitives_vts_requires_are_supported(const vibrator_adapter& hal) {
+    ASSERT_NE(hal.capabilities() & haptic_hal::cap_compose_effects, 0);
+    const std::vector<composite_primitive> supported = hal.supported_primitives();
+    for (composite_primitive p : required_primitives) {
+        SCOPED_TRACE(testing::Message() << "primitive " << static_cast<int>(p));
+        EXPECT_NE(std::find(supported.begin(), supported.end(), p), supported.end());
+        int32_t ms = 0;
+        EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok);
+        EXPECT_GT(ms, 0);
+        composition_playback out;
+        EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok);
+        EXPECT_FALSE(out.samples.empty());
+    }
 }
 
 struct vts_assertion {
@@ -271,7 +351,10 @@ const vts_assertion vts_assertions[] = {
         {"primitive_durations_cover_every_set", primitive_durations_cover_every_set},
         {"compose_refuses_as_vts_expects", compose_refuses_as_vts_expects},
         {"composition_samples_equal_the_inspectors", composition_samples_equal_the_inspectors},
-        {"composition_duration_covers_its_samples", composition_duration_covers_its_samples},
+        {"composition_completes_after_its_duration_and_samples",
+         composition_completes_after_its_duration_and_samples},
+        {"perform_completes_after_its_samples", perform_completes_after_its_samples},
+        {"the_primitives_vts_requires_are_supported", the_primitives_vts_requires_are_supported},
 };
 
 void PrintTo(const vts_assertion& a, std::ostream* out) {
@@ -293,6 +376,69 @@ INSTANTIATE_TEST_SUITE_P(every_profile, vts, testing::ValuesIn(vts_assertions),
                          [](const testing::TestParamInfo<vts_assertion>& info) {
                              return std::string(info.param.name);
                          });
+
+// getCapabilities: the two bits, at the AIDL's values (CAP_PERFORM_CALLBACK 1 << 1,
+// CAP_COMPOSE_EFFECTS 1 << 5), and none of what the adapter does not do: CAP_ON_CALLBACK
+// 1 << 0, CAP_AMPLITUDE_CONTROL 1 << 2, CAP_EXTERNAL_CONTROL 1 << 3,
+// CAP_EXTERNAL_AMPLITUDE_CONTROL 1 << 4, CAP_ALWAYS_ON_CONTROL 1 << 6, nor a later one.
+TEST(capabilities, are_perform_with_a_callback_and_compose) {
+    EXPECT_EQ(haptic_hal::cap_perform_callback, 2);
+    EXPECT_EQ(haptic_hal::cap_compose_effects, 32);
+    static_assert(vibrator_adapter::capabilities() == (2 | 32), "asked as a constant too");
+    EXPECT_EQ(vibrator_adapter().capabilities(), 2 | 32);
+}
+
+// The HAL's interface version: version 1's CompositePrimitive ends at LIGHT_TICK (7), LOW_TICK
+// (8) came in version 2, and version 3 added none. VTS probes the value before the enum's first
+// and the one after its last as unsupported primitives: 8 on version 1, 9 from version 2. A
+// version below 1, which no interface has, counts as 1; one above the newest the adapter knows
+// offers what the newest does.
+struct version_row {
+    int32_t given;
+    int32_t answered;        // interface_version()
+    int32_t last_primitive;  // the last CompositePrimitive value the version defines
+};
+const version_row version_rows[] = {
+        {1, 1, 7}, {2, 2, 8}, {3, 3, 8}, {4, 4, 8}, {0, 1, 7}, {-1, 1, 7}, {INT32_MIN, 1, 7},
+};
+
+TEST(interface_version, offers_and_plays_only_the_primitives_it_defines) {
+    EXPECT_EQ(vibrator_adapter().interface_version(), 3);
+    for (const char* profile : profiles) {
+        set_profile(profile);
+        for (const version_row& v : version_rows) {
+            SCOPED_TRACE(testing::Message() << "profile " << profile << ", version " << v.given);
+            const vibrator_adapter hal(v.given);
+            EXPECT_EQ(hal.interface_version(), v.answered);
+            std::vector<composite_primitive> defined;
+            for (int32_t p = 0; p <= v.last_primitive; ++p) {
+                defined.push_back(static_cast<composite_primitive>(p));
+            }
+            EXPECT_EQ(hal.supported_primitives(), defined);
+            EXPECT_EQ(hal.supported_effects().size(), static_cast<size_t>(effect_values));
+            the_primitives_vts_requires_are_supported(hal);
+            for (composite_primitive p : defined) {
+                int32_t ms = 0;
+                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok) << static_cast<int>(p);
+                composition_playback out;
+                EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok) << static_cast<int>(p);
+            }
+            for (int32_t probe : {-1, v.last_primitive + 1}) {
+                SCOPED_TRACE(testing::Message() << "probe " << probe);
+                const composite_primitive p = static_cast<composite_primitive>(probe);
+                int32_t ms = 5;
+                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::unsupported_operation);
+                EXPECT_EQ(ms, 0);
+                composition_playback out;
+                out.complete_after_ms = 9;
+                EXPECT_EQ(hal.compose({{0, composite_primitive::click, 1}, {0, p, 1}}, &out),
+                          hal_status::unsupported_operation);
+                EXPECT_TRUE(out.samples.empty());
+                EXPECT_EQ(out.complete_after_ms, 0);
+            }
+        }
+    }
+}
 
 // getSupportedEffects, getSupportedPrimitives and the durations are asked once and cached, and
 // a HAL cannot change the profile: the mapping holds exactly what every set serves, each
@@ -364,10 +510,10 @@ const effect_stream* unplayable_lookup(uint32_t number) {
 }
 
 TEST(mapping, refuses_what_the_library_cannot_play_now) {
-    const vibrator_adapter hal(unplayable_lookup);
+    const vibrator_adapter hal(haptic_hal::newest_interface_version, unplayable_lookup);
     effect_playback p;
     ASSERT_EQ(hal.perform(effect::click, effect_strength::strong, &p), hal_status::ok);
-    EXPECT_EQ(p.duration_ms, 1);  // 2 samples at 24000 Hz, rounded up
+    EXPECT_EQ(p.complete_after_ms, 1);  // 2 samples at 24000 Hz, rounded up
     for (effect e : {effect::double_click, effect::tick, effect::thud}) {
         EXPECT_EQ(hal.perform(e, effect_strength::strong, &p), hal_status::unsupported_operation)
                 << static_cast<int>(e);
@@ -384,6 +530,34 @@ TEST(mapping, refuses_what_the_library_cannot_play_now) {
                 << static_cast<int>(other);
         EXPECT_TRUE(out.samples.empty());
     }
+}
+
+// A library whose records are longer than their rows' longest_ms (a build the table was not
+// updated for, which the mapping test above rules out for this one): the callback still waits
+// for the samples to end.
+const int8_t fifty_ms[1200] = {};
+const effect_stream long_record = {5, 1200, 24000, fifty_ms};
+const effect_stream* long_lookup(uint32_t number) {
+    return number == 0x0002 || number == 0x8005 ? &long_record : nullptr;
+}
+
+TEST(mapping, completes_after_records_longer_than_their_rows) {
+    const vibrator_adapter hal(haptic_hal::newest_interface_version, long_lookup);
+    effect_playback p;
+    ASSERT_EQ(hal.perform(effect::tick, effect_strength::light, &p), hal_status::ok);
+    EXPECT_EQ(p.complete_after_ms, 50);
+    int32_t row_ms = 0;
+    ASSERT_EQ(hal.primitive_duration(composite_primitive::slow_rise, &row_ms), hal_status::ok);
+    ASSERT_LT(row_ms, 50);
+    composition_playback out;
+    ASSERT_EQ(hal.compose({{0, composite_primitive::slow_rise, 1}}, &out), hal_status::ok);
+    EXPECT_EQ(out.complete_after_ms, 50);
+    ASSERT_EQ(hal.compose({{20, composite_primitive::slow_rise, 1},
+                           {0, composite_primitive::slow_rise, 1}},
+                          &out),
+              hal_status::ok);
+    EXPECT_EQ(out.samples.size(), 480u + 2400u);
+    EXPECT_EQ(out.complete_after_ms, 120);
 }
 
 }  // namespace
