@@ -53,10 +53,11 @@ struct answers {
 };
 
 bool same(const effect_playback& a, const effect_playback& b) {
-    return a.record == b.record && a.gain == b.gain && a.duration_ms == b.duration_ms;
+    return a.record == b.record && a.gain == b.gain && a.complete_after_ms == b.complete_after_ms;
 }
 bool same(const composition_playback& a, const composition_playback& b) {
-    return a.samples == b.samples && a.rate_hz == b.rate_hz;
+    return a.samples == b.samples && a.rate_hz == b.rate_hz &&
+           a.complete_after_ms == b.complete_after_ms;
 }
 
 // Every supported effect at every strength, each supported primitive alone after a delay, and
@@ -100,7 +101,7 @@ TEST(adapter_concurrency, many_threads_get_what_one_thread_gets_in_every_set) {
         ASSERT_TRUE(android::base::SetProperty(lookup_model::profile_key,
                                                lookup_model::value_selecting(set)));
         collect_records();
-        const vibrator_adapter adapter(&collected);
+        const vibrator_adapter adapter(haptic_hal::newest_interface_version, &collected);
         const answers want = ask(adapter);
         ASSERT_FALSE(want.performed.empty());
         ASSERT_FALSE(want.composed.empty());
