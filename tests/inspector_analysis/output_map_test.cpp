@@ -57,6 +57,12 @@ TEST(output_map, a_profiles_usable_ranges_and_its_strongest_point) {
     EXPECT_EQ(split[0].high_hz, 90);
     EXPECT_EQ(split[1].low_hz, 150);
     EXPECT_EQ(split[1].high_hz, 300);
+    // The most acceleration is not the most felt: the skin needs 13 dB more at 400 Hz.
+    const std::optional<inspector::strongest_point> felt_most =
+            inspector::largest_sensation_level({{40, 1.0}, {400, 1.2}});
+    ASSERT_TRUE(felt_most);
+    EXPECT_EQ(felt_most->hz, 40);
+    EXPECT_NEAR(felt_most->sensation_level_db, 32.81, 1e-3);
     EXPECT_FALSE(inspector::largest_sensation_level({}));
 }
 
