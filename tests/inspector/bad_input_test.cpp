@@ -26,6 +26,8 @@ TEST(bad_input, numbers_and_names) {
             {{"show", "1e3"}, usage, "not a number: '1e3' (give it in decimal digits, ..."},
             // A primitive's name as compose takes it; a near miss gets the name it is near.
             {{"show", "clik"}, usage, "unknown record 'clik' (did you mean click?)" + see_help},
+            // no_op, the other spelling of no-op, is near too.
+            {{"show", "no_oq"}, usage, "unknown record 'no_oq' (did you mean no_op?)" + see_help},
             {{"show", "Light_tick"},
              usage,
              "unknown record 'Light_tick' (did you mean light_tick?) ..."},

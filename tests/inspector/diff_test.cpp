@@ -202,9 +202,10 @@ TEST(diff, json_gives_both_sides_figures_and_the_change) {
             {"lobes.0.b", "\"+45 at 2 (0-6, flat 1)\""},
     };
     for (const auto& [key, value] : want) EXPECT_EQ(json.at("records.0." + key), value) << key;
-    // Each change is B's figure against A's, the actuator's among them.
+    // Each change is B's figure against A's, every actuator figure's among them.
     for (const char* key :
-         {"rms", "duration_ms", "actuator.peak", "actuator.band_energy_fraction"}) {
+         {"rms", "duration_ms", "actuator.peak", "actuator.rise_ms", "actuator.ring_down_ms",
+          "actuator.residual_fraction", "actuator.band_energy_fraction"}) {
         const std::string at = std::string("records.0.");
         const double a = std::stod(json.at(at + "a." + key)),
                      b = std::stod(json.at(at + "b." + key));
