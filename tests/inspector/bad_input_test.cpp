@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inspector_faults.h"
 #include "inspector_run.h"
 
 namespace {
@@ -138,6 +139,19 @@ TEST(bad_input, outputs) {
     EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\n");
     EXPECT_EQ(run.err, "haptic_inspector: cannot write " + dir.path() +
                                "/blocked/crisp_primitive_0_no_op.wav: Is a directory\n");
+
+    // Every record skipped: nothing written is status 1, as show and compose give.
+    const std::string nothing = fault_libraries.at("serves_nothing");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "--format", "csv", "--out", dir.path() + "/none",
+                                   "--library", nothing},
+          {"export", "click", "--format", "csv", "--out", dir.path() + "/none", "--all",
+           "--library", nothing}}) {
+        const run_result none = run_inspector(args);
+        EXPECT_EQ(none.status, no_record);
+        EXPECT_EQ(none.out.find("wrote"), std::string::npos) << none.out;
+        EXPECT_EQ(none.err.rfind("haptic_inspector: wrote nothing: no record ", 0), 0u) << none.err;
+    }
 }
 
 TEST(bad_input, commands_options_and_formats) {
@@ -358,6 +372,9 @@ TEST(help, program_and_each_command) {
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
               std::string::npos);
+    // Output is status 3 only past 1 MiB.
+    EXPECT_NE(run_inspector({"--help"}).out.find("writes more than\n1 MiB of output"),
+              std::string::npos);
 }
 
 // What the manual says of the widths holds in a 60-column terminal: every line fits, but for
@@ -430,7 +447,8 @@ TEST(text_output, escapes_paths_and_profiles_alike) {
     EXPECT_EQ(lines_of(list.out).at(1), "library:      " + dir.path() + "/" + shown + ".so");
     const run_result written =
             run_inspector({"export", "--format", "csv", "--out", dir.path() + "/" + odd,
-                           "--library", KNOWN_RECORDS_LIBRARY});
+                           "--library", KNOWN_RECORDS_LIBRARY},
+                          "400");
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(lines_of(written.out).at(1),
               "wrote " + dir.path() + "/" + shown + "/unnamed_primitive_0_no_op.csv (3 samples)");
