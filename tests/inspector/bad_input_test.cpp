@@ -175,9 +175,11 @@ TEST(bad_input, commands_options_and_formats) {
              usage,
              "unknown option --out for diff" + see_help},
             {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
-            {{"list", "--all", "--format", "json"}, usage,
+            {{"list", "--all", "--format", "json"},
+             usage,
              "list --all --format json: one document holds one set; use export --format json "
-             "--all --out DIR for every set" + see_help},
+             "--all --out DIR for every set" +
+                     see_help},
             {{"list", "--all", "--profile", "crisp"}, usage, "..."},
             // Before the command only the options of every command may stand; the others are
             // explained, with the command they were meant for where it follows.
@@ -190,7 +192,8 @@ TEST(bad_input, commands_options_and_formats) {
             {{"--no-plot"},
              usage,
              "options go after the command (haptic_inspector COMMAND --no-plot ...)" + see_help},
-            {{"--all", "list"}, usage,
+            {{"--all", "list"},
+             usage,
              "options go after the command (haptic_inspector list --all ...)" + see_help},
             {{"--verbose", "list"}, usage, "unknown option --verbose" + see_help},
             {{"list", "extra"}, usage, "unexpected argument 'extra' for list" + see_help},
@@ -200,8 +203,12 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--format", "mp3", "--out", "x"},
              usage,
              "unknown format 'mp3' (wav, csv or json)" + see_help},
-            {{"list", "--format", "csv"}, usage, "unknown format 'csv' (text, json or html)" + see_help},
-            {{"show", "1", "--format", "wav"}, usage, "unknown format 'wav' (text, json or html) ..."},
+            {{"list", "--format", "csv"},
+             usage,
+             "unknown format 'csv' (text, json or html)" + see_help},
+            {{"show", "1", "--format", "wav"},
+             usage,
+             "unknown format 'wav' (text, json or html) ..."},
             {{"plot", "--out", "x.png", "--scale", "log"},
              usage,
              "unknown scale 'log' (full or peak)" + see_help},
@@ -217,8 +224,14 @@ TEST(bad_input, commands_options_and_formats) {
              "--scale is the plot's scale, and --no-plot leaves the plot out" + see_help},
             {{"list", "--timeout", "0"},
              usage,
-             "not a time limit: '0' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)" +
+             "not a time limit: '0' (seconds, from 0.1 to 86400, e.g. 10 or 0.5)" + see_help},
+            // Below the least the loader can honour: refused, not changed.
+            {{"list", "--timeout", "1e-9"},
+             usage,
+             "time limit '1e-9' is below 0.1 s, the least in which the loader starts and loads "
+             "a library" +
                      see_help},
+            {{"list", "--timeout", "0.099"}, usage, "time limit '0.099' is below 0.1 s, ..."},
             {{"list", "--timeout", "1e6"}, usage, "not a time limit: '1e6' ..."},
             {{"list", "--timeout", "ten"}, usage, "not a time limit: 'ten' ..."},
             {{"show", "1", "--no-plot=yes"}, usage, "option --no-plot takes no value ..."},
