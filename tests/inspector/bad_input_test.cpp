@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inspector_faults.h"
 #include "inspector_run.h"
 
 namespace {
@@ -26,6 +27,8 @@ TEST(bad_input, numbers_and_names) {
             {{"show", "1e3"}, usage, "not a number: '1e3' (give it in decimal digits, ..."},
             // A primitive's name as compose takes it; a near miss gets the name it is near.
             {{"show", "clik"}, usage, "unknown record 'clik' (did you mean click?)" + see_help},
+            // no_op, the other spelling of no-op, is near too.
+            {{"show", "no_oq"}, usage, "unknown record 'no_oq' (did you mean no_op?)" + see_help},
             {{"show", "Light_tick"},
              usage,
              "unknown record 'Light_tick' (did you mean light_tick?) ..."},
@@ -136,6 +139,19 @@ TEST(bad_input, outputs) {
     EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\n");
     EXPECT_EQ(run.err, "haptic_inspector: cannot write " + dir.path() +
                                "/blocked/crisp_primitive_0_no_op.wav: Is a directory\n");
+
+    // Every record skipped: nothing written is status 1, as show and compose give.
+    const std::string nothing = fault_libraries.at("serves_nothing");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "--format", "csv", "--out", dir.path() + "/none",
+                                   "--library", nothing},
+          {"export", "click", "--format", "csv", "--out", dir.path() + "/none", "--all",
+           "--library", nothing}}) {
+        const run_result none = run_inspector(args);
+        EXPECT_EQ(none.status, no_record);
+        EXPECT_EQ(none.out.find("wrote"), std::string::npos) << none.out;
+        EXPECT_EQ(none.err.rfind("haptic_inspector: wrote nothing: no record ", 0), 0u) << none.err;
+    }
 }
 
 TEST(bad_input, commands_options_and_formats) {
@@ -159,9 +175,11 @@ TEST(bad_input, commands_options_and_formats) {
              usage,
              "unknown option --out for diff" + see_help},
             {{"list", "--verbose"}, usage, "unknown option --verbose for list" + see_help},
-            {{"list", "--all", "--format", "json"}, usage,
+            {{"list", "--all", "--format", "json"},
+             usage,
              "list --all --format json: one document holds one set; use export --format json "
-             "--all --out DIR for every set" + see_help},
+             "--all --out DIR for every set" +
+                     see_help},
             {{"list", "--all", "--profile", "crisp"}, usage, "..."},
             // Before the command only the options of every command may stand; the others are
             // explained, with the command they were meant for where it follows.
@@ -174,7 +192,8 @@ TEST(bad_input, commands_options_and_formats) {
             {{"--no-plot"},
              usage,
              "options go after the command (haptic_inspector COMMAND --no-plot ...)" + see_help},
-            {{"--all", "list"}, usage,
+            {{"--all", "list"},
+             usage,
              "options go after the command (haptic_inspector list --all ...)" + see_help},
             {{"--verbose", "list"}, usage, "unknown option --verbose" + see_help},
             {{"list", "extra"}, usage, "unexpected argument 'extra' for list" + see_help},
@@ -184,8 +203,12 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--format", "mp3", "--out", "x"},
              usage,
              "unknown format 'mp3' (wav, csv or json)" + see_help},
-            {{"list", "--format", "csv"}, usage, "unknown format 'csv' (text, json or html)" + see_help},
-            {{"show", "1", "--format", "wav"}, usage, "unknown format 'wav' (text, json or html) ..."},
+            {{"list", "--format", "csv"},
+             usage,
+             "unknown format 'csv' (text, json or html)" + see_help},
+            {{"show", "1", "--format", "wav"},
+             usage,
+             "unknown format 'wav' (text, json or html) ..."},
             {{"plot", "--out", "x.png", "--scale", "log"},
              usage,
              "unknown scale 'log' (full or peak)" + see_help},
@@ -201,8 +224,14 @@ TEST(bad_input, commands_options_and_formats) {
              "--scale is the plot's scale, and --no-plot leaves the plot out" + see_help},
             {{"list", "--timeout", "0"},
              usage,
-             "not a time limit: '0' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)" +
+             "not a time limit: '0' (seconds, from 0.1 to 86400, e.g. 10 or 0.5)" + see_help},
+            // Below the least the loader can honour: refused, not changed.
+            {{"list", "--timeout", "1e-9"},
+             usage,
+             "time limit '1e-9' is below 0.1 s, the least in which the loader starts and loads "
+             "a library" +
                      see_help},
+            {{"list", "--timeout", "0.099"}, usage, "time limit '0.099' is below 0.1 s, ..."},
             {{"list", "--timeout", "1e6"}, usage, "not a time limit: '1e6' ..."},
             {{"list", "--timeout", "ten"}, usage, "not a time limit: 'ten' ..."},
             {{"show", "1", "--no-plot=yes"}, usage, "option --no-plot takes no value ..."},
@@ -356,6 +385,9 @@ TEST(help, program_and_each_command) {
     // The program's help names the exit statuses.
     EXPECT_NE(run_inspector({"--help"}).out.find("exit status: 0 done, 1 no record"),
               std::string::npos);
+    // Output is status 3 only past 1 MiB.
+    EXPECT_NE(run_inspector({"--help"}).out.find("writes more than\n1 MiB of output"),
+              std::string::npos);
 }
 
 // What the manual says of the widths holds in a 60-column terminal: every line fits, but for
@@ -428,7 +460,8 @@ TEST(text_output, escapes_paths_and_profiles_alike) {
     EXPECT_EQ(lines_of(list.out).at(1), "library:      " + dir.path() + "/" + shown + ".so");
     const run_result written =
             run_inspector({"export", "--format", "csv", "--out", dir.path() + "/" + odd,
-                           "--library", KNOWN_RECORDS_LIBRARY});
+                           "--library", KNOWN_RECORDS_LIBRARY},
+                          "400");
     ASSERT_EQ(written.status, 0) << written.err;
     EXPECT_EQ(lines_of(written.out).at(1),
               "wrote " + dir.path() + "/" + shown + "/unnamed_primitive_0_no_op.csv (3 samples)");

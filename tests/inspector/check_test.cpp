@@ -84,6 +84,8 @@ TEST(check, the_built_library_passes) {
     const run_result named = run_inspector({"check", "--library", good, "--format", "json"});
     EXPECT_EQ(named.status, passed) << named.err;
     EXPECT_EQ(read_json(named.out).at("library"), "\"" + good + "\"");
+    // Its records have one length in every set: no length changes with the profile.
+    EXPECT_EQ(read_json(named.out).at("notes.length_changes#"), "0");
 }
 
 // A library that hangs, with a short limit: after two time-outs nothing more is asked, so the
@@ -295,6 +297,11 @@ TEST_P(fixture_check, fails_the_rule_it_breaks) {
                                            : r.not_checked.count(rules[i]) ? "null"
                                                                            : "true")
                 << rules[i];
+        // With every call made, a rule checked in full judged every call it is asked to: a
+        // record refused unread counts for memory.
+        if (json.at("asked.not_made") == "0" && r.not_checked.count(rules[i]) == 0) {
+            EXPECT_EQ(json.at(at + ".calls_checked"), json.at(at + ".calls_asked")) << rules[i];
+        }
     }
 }
 
@@ -335,6 +342,11 @@ INSTANTIATE_TEST_SUITE_P(
                           {"fields", "memory", "stable", "served"}},
                 fault_row{"zero_rate",
                           {"fields: 2 numbers (0x8003, 0x18003): a rate of 0 Hz, not 24000" + all}},
+                // One fault, seen under other profiles for another number: two lines.
+                fault_row{"zero_rate_under_gentle",
+                          {"fields: 2 numbers (0x8003, 0x18003): a rate of 0 Hz, not 24000" + all,
+                           "fields: 0x8002 (thud): a rate of 0 Hz, not 24000, under profile "
+                           "\"gentle\""}},
                 fault_row{"wrong_id", {"fields: 2 numbers (0x8003, 0x18003): id 5, not 3" + all}},
                 fault_row{"empty_record",
                           {"fields: 2 numbers (0x8003, 0x18003): no samples" + all}},
@@ -367,6 +379,13 @@ INSTANTIATE_TEST_SUITE_P(
                            "(no-op) returned, with other contents (records must not change), "
                            "with the profile unset"}},
                 fault_row{"missing_primitive", {"served: 0x8007 (light tick): not served" + all}},
+                // A required record refused unread was served: a fault of memory alone.
+                fault_row{"null_click_samples",
+                          {"memory: 0 (click): returned a record of 8 samples with a null samples "
+                           "pointer" +
+                           all},
+                          {},
+                          {"fields", "stable"}},
                 // Every number every set must serve, and no other.
                 fault_row{"serves_nothing",
                           {"served: 11 numbers (0x8001, 0x8004, 0x8005, 0x8006, 0x8007, 0, 1, 2, "

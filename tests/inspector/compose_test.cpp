@@ -139,6 +139,20 @@ TEST(compose, the_hal_adapter_plays_the_samples_compose_shows) {
     }
 }
 
+// One primitive at two scales is two segments with figures of their own: the half-scale
+// click is quieter than the whole one, which has the record's own peak.
+TEST(compose, each_segment_has_the_figures_of_its_own_scale) {
+    const run_result run = run_inspector(
+            {"compose", "--profile", "crisp", "--format", "json", "click:0.5", "click"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::map<std::string, std::string> doc = read_json(run.out);
+    ASSERT_EQ(doc.at("segments#"), "2");
+    const effect_stream& click = *record_under("crisp", 0x8001);
+    EXPECT_EQ(doc.at("segments.1.peak"), std::to_string(peak_of(click)));
+    EXPECT_EQ(doc.at("segments.0.peak"), std::to_string((peak_of(click) + 1) / 2));
+    EXPECT_LT(std::stod(doc.at("segments.0.rms")), std::stod(doc.at("segments.1.rms")));
+}
+
 TEST(compose, wav_and_csv_files_hold_the_samples_and_the_summary_their_times) {
     scratch_folder dir;
     const expectation e = expected_for("crisp");
@@ -380,8 +394,9 @@ namespace {
 // library, the profile and the set alike.
 TEST(header, every_command_escapes_the_library_path_and_names_the_profile) {
     scratch_folder dir;
-    const std::string odd = dir.path() + "/odd\x1b[31m";
-    const std::string shown = dir.path() + "/odd\\x1b[31m";
+    // DEL and U+009F, the last C1 control, are escaped; U+00A0 is printable and stays.
+    const std::string odd = dir.path() + "/odd\x1b[31m\x7f\u009f\u00a0";
+    const std::string shown = dir.path() + "/odd\\x1b[31m\\x7f\\xc2\\x9f\u00a0";
     ASSERT_EQ(symlink(LIBRARY_PATH, (odd + ".so").c_str()), 0);
     const std::string library = odd + ".so";
     struct row {
@@ -399,7 +414,7 @@ TEST(header, every_command_escapes_the_library_path_and_names_the_profile) {
         SCOPED_TRACE(c.args[0]);
         const run_result run = run_inspector(c.args, std::string("400"));
         ASSERT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+        EXPECT_EQ(run.out.find_first_of("\x1b\x7f"), std::string::npos);
         const std::vector<std::string> lines = lines_of(run.out);
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end()) << run.out;
     }

@@ -128,7 +128,7 @@ TEST(diff, names_each_known_difference_line_by_line) {
               "  peak:     5 -> 5", "  rms:      3.0 -> 3.0", "  shared:   A: 2",
               "            B: -", "", "unnamed 2 tick", "  samples:  10 -> 10", "  differ:   none",
               "  peak:     5 -> 5", "  rms:      3.0 -> 3.0", "  shared:   A: 0",
-              "            B: -", "", "2 of 4 records differ"},
+              "            B: -", "", "0 of 4 records differ in their samples; 2 only in sharing"},
              std::nullopt},
             {base, base, {}, same, {"", "0 of 4 records differ"}, std::nullopt},
             {one_sample, one_sample, {"--all"}, same, {"", "0 of 20 records differ"}, std::nullopt},
@@ -167,12 +167,16 @@ TEST(diff, names_each_known_difference_line_by_line) {
 // diff --format json: per changed record A's and B's figures, the change in percent, the
 // ranges that differ and the lobe changes, as the text gives them; the exit status as in text.
 TEST(diff, json_gives_both_sides_figures_and_the_change) {
-    const run_result run =
-            run_inspector({"diff", base, one_sample, "--format", "json", "--actuator", "f0=170"});
+    const run_result run = run_inspector({"diff", base, one_sample, "--format", "json",
+                                          "--actuator", "f0=170", "--label-b", "the change"});
     EXPECT_EQ(run.status, differ) << run.err;
     const auto json = read_json(run.out);
     EXPECT_EQ(json.at("a.library"), "\"" + base + "\"");
     EXPECT_EQ(json.at("b.snapshot_of"), "null");
+    EXPECT_EQ(json.at("a.label"), "null");
+    EXPECT_EQ(json.at("b.label"), "\"the change\"");
+    EXPECT_EQ(json.at("differ_only_in_sharing"), "0");
+    EXPECT_EQ(json.at("records.0.only_sharing"), "false");
     EXPECT_EQ(json.at("a.set.name"), "null");  // the same records for every profile
     EXPECT_EQ(json.at("profile"), "null");
     EXPECT_EQ(json.at("compared"), "4");
@@ -202,17 +206,27 @@ TEST(diff, json_gives_both_sides_figures_and_the_change) {
             {"lobes.0.b", "\"+45 at 2 (0-6, flat 1)\""},
     };
     for (const auto& [key, value] : want) EXPECT_EQ(json.at("records.0." + key), value) << key;
-    // Each change is B's figure against A's, the actuator's among them.
+    // Each change is B's figure against A's, every actuator figure's among them.
     for (const char* key :
-         {"rms", "duration_ms", "actuator.peak", "actuator.band_energy_fraction"}) {
+         {"rms", "duration_ms", "actuator.peak", "actuator.rise_ms", "actuator.ring_down_ms",
+          "actuator.residual_fraction", "actuator.band_energy_fraction"}) {
         const std::string at = std::string("records.0.");
         const double a = std::stod(json.at(at + "a." + key)),
                      b = std::stod(json.at(at + "b." + key));
         EXPECT_NEAR(std::stod(json.at(at + "change_percent." + key)), (b - a) / a * 100, 1e-9)
                 << key;
     }
-    // The text's figures are the JSON's, as the text rounds them.
-    const run_result text = run_inspector({"diff", base, one_sample});
+    // Records on other arrays with the same samples are told apart from changed samples.
+    const auto sharing = read_json(run_inspector({"diff", base, unshared, "--format", "json"}).out);
+    EXPECT_EQ(sharing.at("differ"), "0");
+    EXPECT_EQ(sharing.at("differ_only_in_sharing"), "2");
+    EXPECT_EQ(sharing.at("records#"), "2");
+    EXPECT_EQ(sharing.at("records.0.only_sharing"), "true");
+    // The text's figures are the JSON's, as the text rounds them; a label stands beside its
+    // side's path.
+    const run_result text =
+            run_inspector({"diff", base, one_sample, "--label-a", "HEAD (0123abc)"});
+    EXPECT_EQ(lines_of(text.out).at(0), "A: " + base + " (HEAD (0123abc))");
     char rms[64];
     snprintf(rms, sizeof(rms), "  rms:      %.1f -> %.1f", std::stod(json.at("records.0.a.rms")),
              std::stod(json.at("records.0.b.rms")));
@@ -255,7 +269,7 @@ TEST(diff, sharing_across_sets_wraps_at_80_columns) {
     ASSERT_GE(lines.size(), 3 + first_block.size());
     EXPECT_EQ(std::vector<std::string>(lines.begin() + 3, lines.begin() + 3 + first_block.size()),
               first_block);
-    EXPECT_EQ(lines.back(), "10 of 20 records differ");
+    EXPECT_EQ(lines.back(), "0 of 20 records differ in their samples; 10 only in sharing");
     // All but the two paths, which are as long as they are.
     for (size_t i = 2; i < lines.size(); ++i) EXPECT_LE(lines[i].size(), 80u) << lines[i];
 }

@@ -54,7 +54,8 @@ size_t files_in(const std::string& dir) {
 TEST(export_wav, all_sets_round_trip_through_libsndfile) {
     scratch_folder dir;
     const std::string out = dir.path() + "/wav";  // made by the inspector
-    const run_result run = run_inspector({"export", "--format", "wav", "--out", out, "--all"});
+    const run_result run =
+            run_inspector({"export", "--format", "wav", "--out", out, "--all"}, std::string("400"));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(files_in(out), 75u);
     // Each set's line comes just before its files.
@@ -126,7 +127,8 @@ TEST(export_csv, files_hold_index_and_sample) {
 TEST(export_files, writes_only_the_records_named) {
     scratch_folder dir;
     const run_result run = run_inspector({"export", "light_tick", "5", "--format", "csv", "--out",
-                                          dir.path(), "--profile", "crisp", "click", "0x8007"});
+                                          dir.path(), "--profile", "crisp", "click", "0x8007"},
+                                         std::string("400"));
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string out = dir.path() + "/crisp_";
     EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\nwrote " + out +
@@ -146,6 +148,20 @@ TEST(export_files, makes_the_folders_above_the_output_folder) {
     EXPECT_EQ(files_in(out), 15u);
 }
 
+// A line that would not fit the terminal puts the count under the path, which stays whole.
+TEST(export_files, lines_fit_80_columns_with_the_path_whole) {
+    scratch_folder dir;
+    const std::string out = dir.path() + "/a_folder_whose_name_is_37_characters";
+    const run_result run = run_inspector(
+            {"export", "click", "--format", "csv", "--out", out, "--profile", "crisp"}, "80");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string path = out + "/crisp_primitive_1_click.csv";
+    EXPECT_EQ(run.out, "set: crisp (profile \"crisp\")\nwrote " + path + "\n      (" +
+                               std::to_string(record_under("crisp", 0x8001)->sample_count) +
+                               " samples)\n");
+    for (const std::string& line : lines_of(run.out)) EXPECT_TRUE(fits_columns(line, 80)) << line;
+}
+
 // A file that cannot be written whole is removed, so that no file in the folder is cut short:
 // the files left are those reported as written.
 TEST(export_files, removes_a_file_written_in_part) {
@@ -156,7 +172,7 @@ TEST(export_files, removes_a_file_written_in_part) {
         scratch_folder dir;
         const run_result run = run_inspector(
                 {"export", "--format", format, "--out", dir.path(), "--profile", "none"},
-                std::nullopt, 0, 2000);
+                std::string("400"), 0, 2000);
         EXPECT_EQ(run.status, 4);
         const std::string prefix = "haptic_inspector: cannot write ";
         ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;

@@ -149,12 +149,10 @@ TEST(faults, a_library_that_prints_is_shown_with_a_note) {
         const std::string head = "haptic_inspector: note: library " + printing +
                                  " wrote 11 bytes to standard output (\"spin asked\\x0a\") when "
                                  "asked for 0x8003 (spin) with the profile unset; ";
-        EXPECT_EQ(shown.err.substr(0, head.size()), head);
-        EXPECT_TRUE(shown.err.size() > head.size() &&
-                    shown.err.find("more calls wrote output; its records are shown as it "
-                                   "returned them\n") != std::string::npos &&
-                    std::count(shown.err.begin(), shown.err.end(), '\n') == 1)
-                << shown.err;
+        // Spin is asked six times, with the profile unset and under each set's name: the
+        // note names the first call and counts the five others.
+        EXPECT_EQ(shown.err, head + "5 more calls wrote output; its records are shown as it "
+                                    "returned them\n");
     }
 }
 

@@ -272,6 +272,10 @@ TEST(snapshot, bad_snapshots_are_refused_by_name) {
                      " is a folder that holds no JSON files, not a library or a snapshot (a "
                      "snapshot is the folder that export --format json --all --out DIR writes)" +
                      help},
+            // Without --all too: an empty folder is no snapshot.
+            {{"diff", empty, library},
+             usage,
+             empty + " is a folder that holds no JSON files, not a library or a snapshot ..."},
             // The profile rules are the library's, not the snapshot's.
             {{"diff", snap, library},
              usage,

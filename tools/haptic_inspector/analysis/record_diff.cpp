@@ -76,6 +76,11 @@ bool record_diff::differs() const {
            shared_a != shared_b;
 }
 
+bool record_diff::only_sharing() const {
+    return in_a && in_b && differing == 0 && count_a == count_b && id_a == id_b &&
+           rate_a == rate_b && shared_a != shared_b;
+}
+
 std::vector<lobe_change> compare_lobes(const std::vector<lobe>& a, const std::vector<lobe>& b) {
     // Equal lobes are matched as a longest common subsequence; what lies between two matches
     // is paired or reported as added and removed.

@@ -55,6 +55,8 @@ struct record_diff {
     std::optional<actuator_prediction> prediction_a, prediction_b;
 
     bool differs() const;
+    // Whether only the sharing differs: the same record on both sides, on other arrays.
+    bool only_sharing() const;
 };
 
 // Compares record index of set index in a and b, which hold the same sets and numbers in

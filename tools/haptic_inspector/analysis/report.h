@@ -94,6 +94,7 @@ struct diff_side_report {
     std::string library;                     // the path as given
     std::optional<std::string> snapshot_of;  // a snapshot: the library it was exported from
     std::vector<set_heading> sets;           // the sets compared, as named on this side
+    std::optional<std::string> label;        // what the side is, as the user named it
 };
 
 // B's figures against A's in percent (percent_change), when both sides have the record; none

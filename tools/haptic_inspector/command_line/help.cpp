@@ -34,9 +34,9 @@ serves with what it serves for each set's name as the profile; "unnamed" when
 that cannot tell, "unknown" when the library fails under another set's name.
 
 exit status: 0 done, 1 no record for the number, 2 usage error, 3 the library
-cannot be loaded or misbehaves (it crashes, hangs, exits, writes output, or
-serves a record outside its memory, one that changes or one at 0 Hz), 4 output
-cannot be written.
+cannot be loaded or misbehaves (it crashes, hangs, exits, writes more than
+1 MiB of output, or serves a record outside its memory, one that changes or one
+at 0 Hz), 4 output cannot be written. Less output is a note on stderr.
 )";
 
 // words laid out in lines of at most help_width, the first after lead, the others indented

@@ -34,17 +34,23 @@ bool accept_image(const std::string& value, options*, std::string* error) {
     return false;
 }
 
-// Seconds, more than 0 and at most a day.
+// Seconds, from the least the loader can honour to a day. Starting the loader and loading a
+// library takes about 10 ms on an idle host and twice that on a busy one (more under
+// qemu-aarch64): a shorter limit would only blame a library that behaves.
 bool accept_timeout(const std::string& value, options* opts, std::string* error) {
+    constexpr double least = 0.1;
     decimal_number seconds;
     if (!parse_decimal_number(value, &seconds) || seconds.negative || seconds.is_zero() ||
         seconds.value() > 86400) {
-        *error = "not a time limit: '" + value +
-                 "' (seconds, more than 0 and at most 86400, e.g. 10 or 0.5)";
+        *error = "not a time limit: '" + value + "' (seconds, from 0.1 to 86400, e.g. 10 or 0.5)";
         return false;
     }
-    // A limit too short for a double to hold is no limit at all.
-    opts->timeout_seconds = std::max(seconds.value(), 1e-6);
+    if (seconds.value() < least) {
+        *error = "time limit '" + value +
+                 "' is below 0.1 s, the least in which the loader starts and loads a library";
+        return false;
+    }
+    opts->timeout_seconds = seconds.value();
     return true;
 }
 

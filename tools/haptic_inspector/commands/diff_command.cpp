@@ -73,6 +73,10 @@ std::optional<std::string> operand_refusal(const options& opts, const operand_ki
     }
     for (int i = 0; i < 2; ++i) {
         if (kinds[i] != operand_kind::snapshot || opts.all) continue;
+        // A folder that is no snapshot (an empty one) is named as what it is first.
+        snapshot snap;
+        std::string not_a_snapshot;
+        if (!read_snapshot(opts.operands[i], &snap, &not_a_snapshot)) return not_a_snapshot;
         if (opts.profile &&
             std::find(set_names.begin(), set_names.end(), *opts.profile) != set_names.end()) {
             continue;
@@ -118,6 +122,8 @@ int run_diff(const options& opts) {
     if (!same_layout(sides[0], sides[1])) {
         return fail(exit_library, "the two libraries answered different sets");
     }
+    report.a.label = opts.label_a;
+    report.b.label = opts.label_b;
     report.profile = opts.all ? std::nullopt : opts.profile;
     report.all = opts.all;
     if (!analyse_diff(sides[0], sides[1], opts.actuator_model, &report, &error)) {

@@ -13,14 +13,27 @@
 #include "output/output_folder.h"
 #include "output/report_header.h"
 #include "output/sample_files.h"
+#include "output/terminal_plot.h"
 
 namespace inspector {
 
 namespace {
 
-// Writes one set's files, each named after prefix; false (with error) when one fails.
+// "wrote PATH (112 samples)", or the count under the path when the line would not fit: the
+// path is never cut.
+std::string wrote_text(const std::string& path, uint32_t samples) {
+    const std::string lead = "wrote " + printable(path);
+    const std::string count = "(" + std::to_string(samples) + " samples)";
+    if (static_cast<int>(lead.size() + 1 + count.size()) <= terminal_columns()) {
+        return lead + " " + count + "\n";
+    }
+    return lead + "\n      " + count + "\n";
+}
+
+// Writes one set's files, each named after prefix, counting them in written; false (with
+// error) when one fails.
 bool export_set(const library_report& report, size_t index, const options& opts,
-                const std::string& prefix, std::string* error) {
+                const std::string& prefix, size_t* written, std::string* error) {
     const std::string& format = *opts.format;
     const set_report& set = report.sets[index];
     const report_header header = report.header(index);
@@ -49,7 +62,8 @@ bool export_set(const library_report& report, size_t index, const options& opts,
             ok = write_text(path, json_text(out), error);
         }
         if (!ok) return false;
-        printf("wrote %s (%u samples)\n", printable(path).c_str(), rec.sample_count());
+        fputs(wrote_text(path, rec.sample_count()).c_str(), stdout);
+        ++*written;
     }
     return true;
 }
@@ -71,12 +85,22 @@ int run_export(const options& opts) {
                       &error)) {
         return fail(exit_usage, error);
     }
+    size_t written = 0;
     for (size_t s = 0; s < report.sets.size(); ++s) {
         // With --all, files are named by the set asked for, so that five sets give five names
         // even when the library serves the same records for several.
         const served_set& set = served.shown[s];
         const std::string prefix = opts.all ? set.asked : set.file_prefix();
-        if (!export_set(report, s, opts, prefix, &error)) return fail(exit_output, error);
+        if (!export_set(report, s, opts, prefix, &written, &error)) {
+            return fail(exit_output, error);
+        }
+    }
+    // As show and compose do, a run that found no record to give says so in its status.
+    if (written == 0) {
+        return fail(exit_no_record,
+                    std::string("wrote nothing: no record ") +
+                            (opts.records.empty() ? "" : "asked for ") + "is served in " +
+                            (opts.all ? "any set" : "the set " + served.shown[0].description));
     }
     return exit_ok;
 }

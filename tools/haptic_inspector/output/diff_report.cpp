@@ -106,7 +106,8 @@ std::string change_text(const record_change& c, int columns) {
 }
 
 std::string side_heading(const diff_side_report& side) {
-    return side.library + (side.snapshot_of ? " (a snapshot of " + *side.snapshot_of + ")" : "");
+    return side.library + (side.snapshot_of ? " (a snapshot of " + *side.snapshot_of + ")" : "") +
+           (side.label ? " (" + *side.label + ")" : "");
 }
 
 nlohmann::ordered_json or_null(const std::optional<double>& value) {
@@ -116,8 +117,8 @@ nlohmann::ordered_json or_null(const std::optional<double>& value) {
 nlohmann::ordered_json side_json(const diff_side_report& side, bool all) {
     nlohmann::ordered_json out = {
             {"library", side.library},
-            {"snapshot_of",
-             side.snapshot_of ? nlohmann::ordered_json(*side.snapshot_of) : nullptr}};
+            {"snapshot_of", side.snapshot_of ? nlohmann::ordered_json(*side.snapshot_of) : nullptr},
+            {"label", side.label ? nlohmann::ordered_json(*side.label) : nullptr}};
     if (!all) out["set"] = set_heading_json(side.sets[0]);
     return out;
 }
@@ -176,7 +177,13 @@ nlohmann::ordered_json change_json(const record_change& c) {
     out["lobes"] = lobes;
     out["shared_a"] = d.shared_a;
     out["shared_b"] = d.shared_b;
+    out["only_sharing"] = d.only_sharing();
     return out;
+}
+
+size_t sharing_only_count(const diff_report& report) {
+    return std::count_if(report.changes.begin(), report.changes.end(),
+                         [](const record_change& c) { return c.diff.only_sharing(); });
 }
 
 }  // namespace
@@ -212,9 +219,17 @@ std::string diff_text(const diff_report& report, int columns) {
 }
 
 std::string diff_count_text(const diff_report& report) {
-    const size_t differ = report.changes.size();
-    return std::to_string(differ) + " of " + plural(report.compared, "record", "records") +
-           (differ == 1 ? " differs" : " differ") + "\n";
+    const size_t sharing = sharing_only_count(report);
+    const size_t differ = report.changes.size() - sharing;
+    std::string text = std::to_string(differ) + " of " +
+                       plural(report.compared, "record", "records") +
+                       (differ == 1 ? " differs" : " differ");
+    // A record on another array with the same samples is no change the user feels.
+    if (sharing != 0) {
+        text += std::string(differ == 1 ? " in its samples" : " in their samples") + "; " +
+                std::to_string(sharing) + " only in sharing";
+    }
+    return text + "\n";
 }
 
 nlohmann::ordered_json diff_json(const diff_report& report) {
@@ -229,7 +244,9 @@ nlohmann::ordered_json diff_json(const diff_report& report) {
     for (const record_change& c : report.changes) records.push_back(change_json(c));
     out["records"] = records;
     out["compared"] = report.compared;
-    out["differ"] = report.changes.size();
+    const size_t sharing = sharing_only_count(report);
+    out["differ"] = report.changes.size() - sharing;
+    out["differ_only_in_sharing"] = sharing;
     return out;
 }
 

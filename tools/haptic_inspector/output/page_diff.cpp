@@ -2,6 +2,7 @@
 
 #include "analysis/records.h"
 #include "output/actuator_report.h"
+#include "output/diff_report.h"
 #include "output/page_cards.h"
 
 namespace inspector {
@@ -73,10 +74,8 @@ page diff_page(const diff_report& report, const diff_side& a, const diff_side& b
             unchanged.cards.push_back(unchanged_card(ra, a.sets[s].asked));
         }
     }
-    const size_t count = report.changes.size();
-    changed.paragraphs.push_back(std::to_string(count) + " of " + std::to_string(report.compared) +
-                                 (report.compared == 1 ? " record " : " records ") +
-                                 (count == 1 ? "differs." : "differ."));
+    const std::string count = diff_count_text(report);
+    changed.paragraphs.push_back(count.substr(0, count.size() - 1) + ".");
     if (!sharing.rows.empty()) changed.tables.push_back(sharing);
     unchanged.folded_summary =
             "Show the " + std::to_string(unchanged.cards.size()) + " unchanged records";
