@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/actuator_model.h"
+#include "output/actuator_report.h"
 
 namespace {
 
@@ -306,6 +307,28 @@ TEST(actuator_model, band_energy_is_the_share_of_the_drive_spectrum_within_f0_1_
         }
         ASSERT_TRUE(fraction);
         EXPECT_NEAR(*fraction, r.expected, r.tolerance);
+    }
+}
+
+// The band's text tells its two ends apart for any f0 and Q the option takes: never a band of
+// zeros, never one end twice.
+TEST(actuator_model, the_band_reads_as_two_ends_for_any_accepted_f0_and_q) {
+    struct row {
+        const char* actuator;
+        std::string text;
+    };
+    const row rows[] = {
+            {"default", "143-157 Hz"},
+            {"q=1e9", "149.9999999-150.0000001 Hz"},
+            {"f0=0.5,q=0.3", "0-1 Hz"},
+            {"f0=1e-300", "9.545454545454546e-301-1.0454545454545454e-300 Hz"},
+            {"q=1e300", "150 Hz (its ends too close to tell apart)"},
+    };
+    for (const row& r : rows) {
+        actuator model;
+        std::string error;
+        ASSERT_TRUE(inspector::parse_actuator(r.actuator, &model, &error)) << error;
+        EXPECT_EQ(inspector::band_text(inspector::band_of(model, rate)), r.text) << r.actuator;
     }
 }
 

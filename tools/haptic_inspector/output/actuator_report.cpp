@@ -60,7 +60,15 @@ std::string band_text(const actuator_band& band) {
            fixed(band.low_hz, decimals) == fixed(band.high_hz, decimals)) {
         ++decimals;
     }
-    return fixed(band.low_hz, decimals) + "-" + fixed(band.high_hz, decimals) + " Hz";
+    const std::string low = fixed(band.low_hz, decimals), high = fixed(band.high_hz, decimals);
+    if (low != high) return low + "-" + high + " Hz";
+    // Ends below what 17 decimals show (f0=1e-300), or too close for a double to hold apart
+    // (q=1e300): each in the fewest digits that read back as itself, so the text never shows a
+    // band of zeros or one end twice.
+    if (band.low_hz == band.high_hz) {
+        return exact_text(band.low_hz) + " Hz (its ends too close to tell apart)";
+    }
+    return exact_text(band.low_hz) + "-" + exact_text(band.high_hz) + " Hz";
 }
 
 std::string actuator_facts(const actuator_report& report, int columns) {
