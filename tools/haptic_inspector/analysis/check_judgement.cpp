@@ -6,7 +6,7 @@
 
 #include "analysis/check_rules.h"
 #include "analysis/samples.h"
-#include "loading/served_sets.h"
+#include "model/set_name_list.h"
 
 namespace inspector {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "profile_names.h"
 #include "set_names.h"
 

@@ -9,8 +9,8 @@
 
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
-#include "analysis/records.h"
 #include "composition_rendering.h"
+#include "model/records.h"
 
 namespace inspector {
 

@@ -9,11 +9,11 @@
 
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
-#include "analysis/records.h"
-#include "analysis/served_set.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "model/records.h"
+#include "model/served_set.h"
 #include "output/check_text.h"
 #include "set_names.h"
 
@@ -321,8 +321,9 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
                 {"json",
                  "one JSON document: per changed record A's and B's figures, the change in "
                  "percent and the ranges of samples that differ"},
-                {"html", "a review page: changed records first, A and B overlaid, with "
-                         "figures and sound, on stdout"}}},
+                {"html",
+                 "a review page: changed records first, A and B overlaid, with "
+                 "figures and sound, on stdout"}}},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},
@@ -408,7 +409,8 @@ Exits with 1 when the library has no record for a primitive.
                false,
                {{"text"},
                 {"json", "one JSON document: the rules, the faults and the notes"},
-                {"html", "a review page: one HTML file with plots, figures and sound, on stdout"}}}},
+                {"html",
+                 "a review page: one HTML file with plots, figures and sound, on stdout"}}}},
              {},
              {},
              run_check,
