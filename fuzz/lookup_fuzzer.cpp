@@ -28,6 +28,8 @@ using lookup_model::set_name;
 
 lookup_model::reference_answers refs;
 
+// Each table under the model's own name for it. The names are the model's, written apart from
+// the generated set_names.h on purpose (lookup_model.h): this is the oracle's side, not a copy.
 set_name set_of(const haptic::waveform_set& set) {
     if (&set == &haptic::velkdef_set) return set_name::velkdef;
     if (&set == &haptic::velksoft_set) return set_name::velksoft;

@@ -8,12 +8,6 @@ namespace {
 
 constexpr uint64_t full_scale = 127;
 
-uint64_t power_of_ten(uint32_t digits) {
-    uint64_t value = 1;
-    while (digits-- > 0) value *= 10;
-    return value;
-}
-
 }  // namespace
 
 int8_t scaled_sample(int8_t sample, decimal_scale scale) {

@@ -10,6 +10,18 @@
 
 namespace haptic_hal {
 
+// A composition's limits: the longest delay before a primitive and the most primitives, as a
+// HAL built on the adapter reports and enforces them.
+constexpr int32_t composition_delay_max_ms = 1000;
+constexpr size_t composition_size_max = 256;
+
+// 10^digits, for digits up to 19.
+constexpr uint64_t power_of_ten(uint32_t digits) {
+    uint64_t value = 1;
+    while (digits-- > 0) value *= 10;
+    return value;
+}
+
 // A scale from 0 to 1, held exactly as a decimal: units / 10^digits. Exact, so that a scale
 // written as 0.7 scales 45 to 31.5 and so to 32, where the binary 0.7 would give 31.
 struct decimal_scale {

@@ -39,8 +39,7 @@ bool gain_of(effect_strength strength, float* gain) {
 }  // namespace
 
 decimal_scale decimal_of(float scale) {
-    const uint64_t one = 10000000;  // 10^hal_scale_digits
-    static_assert(hal_scale_digits == 7, "one is 10^hal_scale_digits");
+    constexpr uint64_t one = power_of_ten(hal_scale_digits);
     if (!(scale > 0)) return {0, hal_scale_digits};
     if (!(scale < 1)) return {one, hal_scale_digits};
     return {static_cast<uint64_t>(llround(static_cast<double>(scale) * one)), hal_scale_digits};
@@ -87,7 +86,8 @@ hal_status vibrator_adapter::perform(effect e, effect_strength strength,
     return hal_status::ok;
 }
 
-hal_status vibrator_adapter::primitive_duration(composite_primitive p, int32_t* duration_ms) const {
+hal_status vibrator_adapter::get_primitive_duration(composite_primitive p,
+                                                    int32_t* duration_ms) const {
     *duration_ms = 0;
     const mapping_row* row = find_row(hal_family::primitive, static_cast<int32_t>(p));
     if (row == nullptr) return hal_status::unsupported_operation;

@@ -59,9 +59,9 @@ static_assert(0 < light_gain && light_gain < medium_gain && medium_gain < strong
 constexpr int32_t cap_perform_callback = 1 << 1;  // IVibrator::CAP_PERFORM_CALLBACK
 constexpr int32_t cap_compose_effects = 1 << 5;   // IVibrator::CAP_COMPOSE_EFFECTS
 
-// What getCompositionDelayMax and getCompositionSizeMax report; compose refuses more.
-constexpr int32_t composition_delay_max_ms = 1000;
-constexpr size_t composition_size_max = 256;
+// What getCompositionDelayMax and getCompositionSizeMax report, and compose refuses more of:
+// composition_delay_max_ms and composition_size_max (composition_rendering.h, which
+// haptic_inspector compose reads them from too).
 
 // The versions of android.hardware.vibrator's AIDL that the adapter knows. Version 1 defines
 // Effect up to TEXTURE_TICK and CompositePrimitive up to LIGHT_TICK (7); version 2 added
@@ -178,7 +178,7 @@ class vibrator_adapter {
 
     // getPrimitiveDuration: the row's longest_ms; unsupported outside the mapping, and for a
     // value the interface version does not define.
-    hal_status primitive_duration(composite_primitive p, int32_t* duration_ms) const;
+    hal_status get_primitive_duration(composite_primitive p, int32_t* duration_ms) const;
 
     // Checked as VTS checks a HAL: no entries, more than composition_size_max, a scale outside
     // 0..1 or a delay outside 0..composition_delay_max_ms is an illegal argument; a primitive

@@ -173,7 +173,7 @@ void unsupported_effects_and_strengths_are_refused(const vibrator_adapter& hal) 
 void primitive_durations_cover_every_set(const vibrator_adapter& hal) {
     for (composite_primitive p : hal.supported_primitives()) {
         int32_t ms = -1;
-        ASSERT_EQ(hal.primitive_duration(p, &ms), hal_status::ok);
+        ASSERT_EQ(hal.get_primitive_duration(p, &ms), hal_status::ok);
         const effect_stream* r = get_effect_stream(primitive_number(static_cast<int32_t>(p)));
         ASSERT_NE(r, nullptr);
         if (p != composite_primitive::noop) {
@@ -183,7 +183,7 @@ void primitive_durations_cover_every_set(const vibrator_adapter& hal) {
     }
     for (int32_t v : {-1, primitive_values, INT32_MAX}) {
         int32_t ms = 5;
-        EXPECT_EQ(hal.primitive_duration(static_cast<composite_primitive>(v), &ms),
+        EXPECT_EQ(hal.get_primitive_duration(static_cast<composite_primitive>(v), &ms),
                   hal_status::unsupported_operation);
         EXPECT_EQ(ms, 0);
     }
@@ -284,7 +284,7 @@ void composition_completes_after_its_duration_and_samples(const vibrator_adapter
         int64_t duration_ms = 0;
         for (const composite_entry& e : s.entries) {
             int32_t ms = -1;
-            ASSERT_EQ(hal.primitive_duration(e.primitive, &ms), hal_status::ok);
+            ASSERT_EQ(hal.get_primitive_duration(e.primitive, &ms), hal_status::ok);
             duration_ms += e.delay_ms + ms;
         }
         composition_playback out;
@@ -329,7 +329,7 @@ void the_primitives_vts_requires_are_supported(const vibrator_adapter& hal) {
         SCOPED_TRACE(testing::Message() << "primitive " << static_cast<int>(p));
         EXPECT_NE(std::find(supported.begin(), supported.end(), p), supported.end());
         int32_t ms = 0;
-        EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok);
+        EXPECT_EQ(hal.get_primitive_duration(p, &ms), hal_status::ok);
         EXPECT_GT(ms, 0);
         composition_playback out;
         EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok);
@@ -419,7 +419,8 @@ TEST(interface_version, offers_and_plays_only_the_primitives_it_defines) {
             the_primitives_vts_requires_are_supported(hal);
             for (composite_primitive p : defined) {
                 int32_t ms = 0;
-                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::ok) << static_cast<int>(p);
+                EXPECT_EQ(hal.get_primitive_duration(p, &ms), hal_status::ok)
+                        << static_cast<int>(p);
                 composition_playback out;
                 EXPECT_EQ(hal.compose({{0, p, 1}}, &out), hal_status::ok) << static_cast<int>(p);
             }
@@ -427,7 +428,7 @@ TEST(interface_version, offers_and_plays_only_the_primitives_it_defines) {
                 SCOPED_TRACE(testing::Message() << "probe " << probe);
                 const composite_primitive p = static_cast<composite_primitive>(probe);
                 int32_t ms = 5;
-                EXPECT_EQ(hal.primitive_duration(p, &ms), hal_status::unsupported_operation);
+                EXPECT_EQ(hal.get_primitive_duration(p, &ms), hal_status::unsupported_operation);
                 EXPECT_EQ(ms, 0);
                 composition_playback out;
                 out.complete_after_ms = 9;
@@ -547,7 +548,7 @@ TEST(mapping, completes_after_records_longer_than_their_rows) {
     ASSERT_EQ(hal.perform(effect::tick, effect_strength::light, &p), hal_status::ok);
     EXPECT_EQ(p.complete_after_ms, 50);
     int32_t row_ms = 0;
-    ASSERT_EQ(hal.primitive_duration(composite_primitive::slow_rise, &row_ms), hal_status::ok);
+    ASSERT_EQ(hal.get_primitive_duration(composite_primitive::slow_rise, &row_ms), hal_status::ok);
     ASSERT_LT(row_ms, 50);
     composition_playback out;
     ASSERT_EQ(hal.compose({{0, composite_primitive::slow_rise, 1}}, &out), hal_status::ok);

@@ -9,8 +9,7 @@
 #include "command_line/command_table.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
-#include "command_line/printable.h"
-#include "loading/loader_run.h"
+#include "model/printable.h"
 
 namespace inspector {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-#include "analysis/records.h"
+#include "model/records.h"
 
 namespace inspector {
 

@@ -6,13 +6,12 @@
 
 #include "analysis/check_rules.h"
 #include "analysis/samples.h"
-#include "loading/served_sets.h"
+#include "model/set_name_list.h"
 
 namespace inspector {
 
 namespace {
 
-constexpr uint32_t expected_rate = 24000;
 // A record holds a pointer: a caller may read it as an aligned struct.
 constexpr uint64_t record_alignment = 8;
 
@@ -65,9 +64,11 @@ void merge_faults(check_report* report) {
 // Each served record's own fields and where it lies.
 void judge_record(check_report* report, size_t g, const record& rec) {
     const uint32_t number = rec.number;
-    if (rec.rate_hz != expected_rate) {
+    if (rec.rate_hz != record_rate_hz) {
         add_fault(report, rule_fields, {number},
-                  "a rate of " + std::to_string(rec.rate_hz) + " Hz, not 24000", g);
+                  "a rate of " + std::to_string(rec.rate_hz) + " Hz, not " +
+                          std::to_string(record_rate_hz),
+                  g);
     }
     if (rec.record_id != family_id(number)) {
         add_fault(report, rule_fields, {number},

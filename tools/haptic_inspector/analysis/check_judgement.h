@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/check_report.h"
-#include "loading/check_calls.h"
+#include "model/check_calls.h"
 
 namespace inspector {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "profile_names.h"
 #include "set_names.h"
 
@@ -39,8 +39,8 @@ std::string served_text() {
 const std::vector<check_rule>& check_rules() {
     static const std::vector<check_rule> rules = {
             {"calls", "every call returns, without a crash, a hang, an exit or output"},
-            {"fields",
-             "every record has the 24000 Hz rate, its id, and samples, none of them -128"},
+            {"fields", "every record has the " + std::to_string(record_rate_hz) +
+                               " Hz rate, its id, and samples, none of them -128"},
             {"memory",
              "every record and its samples lie in read-only library memory, the "
              "record on an 8-byte boundary"},

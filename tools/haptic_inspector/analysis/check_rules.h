@@ -12,6 +12,9 @@
 
 namespace inspector {
 
+// The rate the boundary promises for every record.
+constexpr uint32_t record_rate_hz = 24000;
+
 // The rules, by their place in check_rules().
 enum check_rule_index : size_t { rule_calls, rule_fields, rule_memory, rule_stable, rule_served };
 

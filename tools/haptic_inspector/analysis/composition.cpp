@@ -9,8 +9,8 @@
 
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
-#include "analysis/records.h"
 #include "composition_rendering.h"
+#include "model/records.h"
 
 namespace inspector {
 
@@ -19,11 +19,7 @@ namespace {
 // A scale keeps at most the decimals the shared rendering scales by exactly.
 constexpr uint32_t max_scale_digits = haptic_hal::max_scale_digits;
 
-uint64_t power_of_ten(uint32_t digits) {
-    uint64_t value = 1;
-    while (digits-- > 0) value *= 10;
-    return value;
-}
+using haptic_hal::power_of_ten;
 
 // A part of the sequence for a message: in single quotes, anything unprintable escaped.
 std::string quote(const std::string& text) {

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "composition_rendering.h"
 #include "effect_stream.h"
 
 namespace inspector {
 
-// What a HAL reports as its composition limits; typical values.
+// What a HAL reports as its composition limits; by default the adapter's.
 struct composition_limits {
-    uint32_t max_delay_ms = 1000;
-    uint32_t max_primitives = 256;
+    uint32_t max_delay_ms = haptic_hal::composition_delay_max_ms;
+    uint32_t max_primitives = haptic_hal::composition_size_max;
 };
 
 // One primitive of a sequence and the silence before it.

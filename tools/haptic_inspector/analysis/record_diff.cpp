@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "analysis/records.h"
 #include "analysis/sharing.h"
+#include "model/records.h"
 
 namespace inspector {
 

@@ -11,7 +11,7 @@
 
 #include "analysis/actuator_model.h"
 #include "analysis/samples.h"
-#include "analysis/served_set.h"
+#include "model/served_set.h"
 
 namespace inspector {
 

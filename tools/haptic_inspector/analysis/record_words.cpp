@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "analysis/near_names.h"
-#include "analysis/records.h"
+#include "model/records.h"
 
 namespace inspector {
 

@@ -15,9 +15,9 @@
 #include "analysis/composition.h"
 #include "analysis/record_diff.h"
 #include "analysis/samples.h"
-#include "analysis/served_set.h"
 #include "analysis/sharing.h"
 #include "analysis/spectrum.h"
+#include "model/served_set.h"
 
 namespace inspector {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/served_set.h"
+#include "model/served_set.h"
 
 namespace inspector {
 

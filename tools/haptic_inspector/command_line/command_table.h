@@ -3,8 +3,8 @@
 // syntax, its help and its handler cannot drift apart.
 //
 // To add a command: write its handler (int run_x(const options&)) and add a row to the
-// commands in commands/command_table.cpp. To add an option: add its field to options
-// (command_line.h), a row to the options in commands/command_table.cpp, and its name to each
+// commands in commands/command_rows.cpp. To add an option: add its field to options
+// (command_line.h), a row to the options in commands/command_rows.cpp, and its name to each
 // command that takes it; an option with the every_command trait is taken by every command
 // without being listed.
 #pragma once
@@ -82,7 +82,7 @@ struct command_spec {
     const char* notes;        // the help's paragraphs after the options; may be null
 };
 
-// The rows, defined beside the commands (commands/command_table.cpp).
+// The rows, defined beside the commands (commands/command_rows.cpp).
 const std::vector<command_spec>& command_table();
 const std::vector<option_spec>& option_table();
 

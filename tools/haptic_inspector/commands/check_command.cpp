@@ -5,7 +5,8 @@
 #include "analysis/check_judgement.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
-#include "loading/check_calls.h"
+#include "loading/file_identity.h"
+#include "loading/make_calls.h"
 #include "loading/profile_sets.h"
 #include "output/check_json.h"
 #include "output/check_text.h"
@@ -29,9 +30,8 @@ int run_check(const options& opts) {
         std::string rows_error;
         if (!profile_sets(library, opts.timeout_seconds, &rows, &rows_error)) rows.clear();
         page doc;
-        doc.header = one_library_header("haptic_inspector check", library,
-                                        {{"verdict", summary_text(report)}}, rows,
-                                        rows_error);
+        doc.header = one_library_header("haptic_inspector check", read_page_files({library}),
+                                        {{"verdict", summary_text(report)}}, rows, rows_error);
         doc.sections = check_sections(report);
         print_page(doc);
         return report.passed() ? exit_ok : exit_faults;

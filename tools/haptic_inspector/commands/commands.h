@@ -1,5 +1,5 @@
 // The inspector's commands; each returns the program's exit status. Their syntax and help are
-// rows of the command table (command_table.cpp, beside them).
+// rows of the command table (command_rows.cpp, beside them).
 #pragma once
 
 #include "command_line/command_line.h"

@@ -5,21 +5,22 @@
 
 #include "analysis/analyse.h"
 #include "analysis/composition.h"
-#include "analysis/records.h"
 #include "command_line/exit_codes.h"
-#include "command_line/printable.h"
 #include "commands/commands.h"
-#include "loading/served_sets.h"
+#include "loading/file_identity.h"
+#include "loading/profile_sets.h"
+#include "loading/serve.h"
+#include "model/printable.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/composition_image.h"
 #include "output/composition_report.h"
-#include "loading/profile_sets.h"
 #include "output/json_output.h"
+#include "output/output_folder.h"
 #include "output/page_cards.h"
 #include "output/page_file.h"
-#include "output/report_header.h"
-#include "output/output_folder.h"
 #include "output/prediction_trace.h"
+#include "output/report_header.h"
 #include "output/sample_files.h"
 #include "output/terminal_plot.h"
 
@@ -46,8 +47,9 @@ int run_compose(const options& opts) {
         return fail(exit_usage, "compose --out writes a file: give --format wav, csv or json");
     }
     if (opts.out && format == "html") {
-        return fail(exit_usage, "compose --format html writes the page to standard output: "
-                                "leave out --out");
+        return fail(exit_usage,
+                    "compose --format html writes the page to standard output: "
+                    "leave out --out");
     }
     if (!opts.out && (format == "wav" || format == "csv")) {
         return fail(exit_usage, "compose --format " + format + " needs --out DIR");
@@ -95,7 +97,7 @@ int run_compose(const options& opts) {
         }
         page doc;
         doc.header = one_library_header("haptic_inspector compose: " + sequence_text(report.parts),
-                                        served.library, facts, rows, rows_error);
+                                        read_page_files({served.library}), facts, rows, rows_error);
         doc.legend = record_legend(report.actuator.has_value());
         doc.legend.push_back({"", "where a segment starts", "mark"});
         page_section section{"composition", "Composition", {}, {}, {}, ""};
@@ -131,8 +133,7 @@ int run_compose(const options& opts) {
         // With JSON on standard output, the line goes to standard error to keep the JSON whole.
         // So too a page's.
         fprintf(opts.out || (format != "json" && format != "html") ? stdout : stderr,
-                "wrote %s (%d x %d)\n",
-                printable(*opts.image).c_str(), composition_image_width,
+                "wrote %s (%d x %d)\n", printable(*opts.image).c_str(), composition_image_width,
                 composition_image_height(prediction != nullptr));
     }
     return exit_ok;

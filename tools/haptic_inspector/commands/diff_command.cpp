@@ -7,15 +7,17 @@
 
 #include "analysis/analyse.h"
 #include "analysis/record_diff.h"
-#include "analysis/records.h"
 #include "command_line/exit_codes.h"
-#include "command_line/printable.h"
 #include "commands/commands.h"
+#include "loading/file_identity.h"
 #include "loading/loader_run.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
 #include "loading/snapshot.h"
+#include "model/printable.h"
+#include "model/records.h"
+#include "model/set_name_list.h"
+#include "output/diff_output.h"
 #include "output/diff_plot.h"
-#include "output/diff_report.h"
 #include "output/json_output.h"
 #include "output/page_diff.h"
 #include "output/page_file.h"
@@ -130,7 +132,8 @@ int run_diff(const options& opts) {
         return fail(exit_usage, error);
     }
     if (html) {
-        print_page(diff_page(report, sides[0], sides[1], opts.label_a, opts.label_b));
+        print_page(diff_page(report, sides[0], sides[1], opts.label_a, opts.label_b,
+                             read_page_files({report.a.library, report.b.library})));
         return report.changes.empty() ? exit_ok : exit_differ;
     }
     const bool json = opts.format && *opts.format == "json";

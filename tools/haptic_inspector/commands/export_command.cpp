@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "analysis/analyse.h"
-#include "analysis/records.h"
 #include "command_line/exit_codes.h"
-#include "command_line/printable.h"
 #include "commands/commands.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
+#include "model/printable.h"
+#include "model/records.h"
 #include "output/json_output.h"
 #include "output/output_folder.h"
 #include "output/report_header.h"

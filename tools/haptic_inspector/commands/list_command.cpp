@@ -3,8 +3,9 @@
 #include "analysis/analyse.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
+#include "loading/file_identity.h"
 #include "loading/profile_sets.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
 #include "output/actuator_report.h"
 #include "output/json_output.h"
 #include "output/page_cards.h"
@@ -32,12 +33,13 @@ void print_list_page(const options& opts, const library_report& report) {
     }
     page doc;
     const std::string shown = opts.all ? "every set" : first.name.empty() ? "unnamed" : first.name;
-    doc.header = one_library_header("haptic_inspector list: " + shown, report.library, facts, rows,
-                                    rows_error);
+    doc.header = one_library_header("haptic_inspector list: " + shown,
+                                    read_page_files({report.library}), facts, rows, rows_error);
     doc.legend = record_legend(opts.actuator_model.has_value());
     for (const set_report& set : report.sets) {
-        const std::string label =
-                !set.asked.empty() ? set.asked : set.name.empty() ? "unnamed" : set.name;
+        const std::string label = !set.asked.empty() ? set.asked
+                                  : set.name.empty() ? "unnamed"
+                                                     : set.name;
         page_section section{label, "Set " + label, {}, {}, {}, ""};
         if (opts.all) section.paragraphs.push_back(set.description);
         for (const record_report& r : set.records) {
@@ -55,8 +57,9 @@ int run_list(const options& opts) {
 
     // One JSON document holds one set; export --format json --all writes every set's.
     if (opts.all && opts.format && *opts.format == "json") {
-        return fail(exit_usage, "list --all --format json: one document holds one set; use "
-                                "export --format json --all --out DIR for every set");
+        return fail(exit_usage,
+                    "list --all --format json: one document holds one set; use "
+                    "export --format json --all --out DIR for every set");
     }
     library_sets served;
     std::string error;
@@ -93,8 +96,7 @@ int run_list(const options& opts) {
         fputs(header_text(header_lines(report.header(s)), columns, header_layout::facts).c_str(),
               stdout);
         const set_report& shown = report.sets[s];
-        fputs((opts.actuator_model ? actuator_table(shown, columns)
-                                   : record_table(shown, columns))
+        fputs((opts.actuator_model ? actuator_table(shown, columns) : record_table(shown, columns))
                       .c_str(),
               stdout);
     }

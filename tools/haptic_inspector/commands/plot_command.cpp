@@ -4,11 +4,11 @@
 #include <cairo.h>
 
 #include "analysis/analyse.h"
-#include "analysis/records.h"
 #include "command_line/exit_codes.h"
-#include "command_line/printable.h"
 #include "commands/commands.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
+#include "model/printable.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/gallery.h"
 #include "output/image_file.h"

@@ -1,11 +1,12 @@
 #include <stdio.h>
 
 #include "analysis/analyse.h"
-#include "analysis/records.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
+#include "loading/file_identity.h"
 #include "loading/profile_sets.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/json_output.h"
 #include "output/page_cards.h"
@@ -63,7 +64,7 @@ int run_show(const options& opts) {
         page doc;
         doc.header = one_library_header("haptic_inspector show " + format_number(number) + " " +
                                                 platform_name(number) + ": " + name,
-                                        served.library, facts, rows, rows_error);
+                                        read_page_files({served.library}), facts, rows, rows_error);
         doc.legend = record_legend(report.actuator.has_value());
         page_section section{"record", "Record", {}, {}, {}, ""};
         section.cards.push_back(record_card(report, name, name));

@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <unistd.h>
 
 #include <openssl/evp.h>
 
@@ -94,6 +95,29 @@ bool identify_file(const std::string& path, file_identity* identity, std::string
     identity->sha256 = hex(digest, length);
     identity->build_id = elf_build_id(image);
     return true;
+}
+
+namespace {
+
+identified_file identified(const std::string& path) {
+    identified_file file{path, file_identity{}, ""};
+    if (!identify_file(path, &*file.identity, &file.error)) file.identity.reset();
+    return file;
+}
+
+std::string self_path() {
+    char path[4096];
+    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
+    return n > 0 ? std::string(path, static_cast<size_t>(n)) : "haptic_inspector";
+}
+
+}  // namespace
+
+page_files read_page_files(const std::vector<std::string>& libraries) {
+    page_files files;
+    for (const std::string& library : libraries) files.libraries.push_back(identified(library));
+    files.inspector = identified(self_path());
+    return files;
 }
 
 }  // namespace inspector

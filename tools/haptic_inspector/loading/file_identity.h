@@ -1,19 +1,12 @@
-// What names a file for a reader who holds a copy of it: its size, its SHA-256 and, for an ELF
-// file, the build-id its linker wrote. A review page records these so that a reviewer can tell
-// whether the library in hand is the one the page was made from.
+// Reading the files a review page names; rendering only shows what was read here.
 #pragma once
 
-#include <stdint.h>
-
 #include <string>
+#include <vector>
+
+#include "model/file_identity.h"
 
 namespace inspector {
-
-struct file_identity {
-    uint64_t size = 0;
-    std::string sha256;    // lower-case hex
-    std::string build_id;  // lower-case hex; empty when the file has none
-};
 
 // False, with a reason, when the file cannot be read whole.
 bool identify_file(const std::string& path, file_identity* identity, std::string* error);
@@ -21,5 +14,8 @@ bool identify_file(const std::string& path, file_identity* identity, std::string
 // The build-id note (NT_GNU_BUILD_ID) of a 64-bit little-endian ELF image, found through its
 // program headers so that a stripped file has one too; empty when there is none.
 std::string elf_build_id(const std::string& image);
+
+// Each library's identity, and the running inspector's (through /proc/self/exe).
+page_files read_page_files(const std::vector<std::string>& libraries);
 
 }  // namespace inspector

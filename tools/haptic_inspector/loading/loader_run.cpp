@@ -13,9 +13,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "command_line/printable.h"
 #include "loader_wire.h"
 #include "loading/loader_choice.h"
+#include "model/printable.h"
 
 namespace inspector {
 
@@ -416,15 +416,6 @@ void parse(const std::string& bytes, int out, int err, loader_run* run, bool* do
 }
 
 }  // namespace
-
-std::string quoted(const std::string& value) {
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return printable(out) + "\"";
-}
 
 const step_answer* loader_run::profile_answer(size_t g) const {
     for (size_t i = 0; i < answers.size(); ++i) {

@@ -10,16 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records.h"
+#include "model/loader_plan.h"
+#include "model/records.h"
 
 namespace inspector {
-
-// One profile and the numbers to ask under it. An unset profile can only come first: a
-// property once set stays set.
-struct ask_group {
-    std::optional<std::string> profile;
-    std::vector<uint32_t> numbers;
-};
 
 // What one step got: a profile read back, a copied record, or a record refused unread; and
 // what the library wrote during it.
@@ -75,18 +69,10 @@ bool run_loader(const std::string& library, const std::vector<ask_group>& plan, 
 
 // The faults of a run, in the order of its steps, each one line that starts with
 // "library PATH": refused loading, a fault that ended the loader, output, and records refused.
-struct run_fault {
-    enum kind { refused_load, ended, output, refused_record } what;
-    std::optional<size_t> step;  // none: while loading
-    std::string message;
-};
 std::vector<run_fault> faults_of(const loader_run& run);
 
 // "profile \"crisp\"", "profile unset", "profile \"\" reads back as unset": what the library
 // reads, from group g's answer.
 std::string profile_text(const loader_run& run, size_t g);
-
-// Quotes a value for a one-line message: \" and \\ escaped, the rest made printable().
-std::string quoted(const std::string& value);
 
 }  // namespace inspector

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <optional>
 
-#include "analysis/records.h"
 #include "loading/loader_run.h"
-#include "loading/served_sets.h"
+#include "loading/serve.h"
+#include "model/records.h"
+#include "model/set_name_list.h"
 #include "profile_names.h"
 
 namespace inspector {

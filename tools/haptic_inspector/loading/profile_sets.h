@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/served_set.h"
+#include "model/served_set.h"
 
 namespace inspector {
 

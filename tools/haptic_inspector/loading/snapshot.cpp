@@ -15,7 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "analysis/records.h"
+#include "model/records.h"
+#include "model/set_name_list.h"
 
 namespace inspector {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "loading/served_sets.h"
+#include "loading/serve.h"
 
 namespace inspector {
 

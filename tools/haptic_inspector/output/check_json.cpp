@@ -1,7 +1,7 @@
 #include "output/check_json.h"
 
 #include "analysis/check_rules.h"
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/check_text.h"
 #include "output/json_output.h"
 #include "output/report_header.h"

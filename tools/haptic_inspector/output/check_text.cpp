@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "analysis/check_rules.h"
-#include "analysis/records.h"
-#include "loading/loader_run.h"
+#include "model/printable.h"
+#include "model/records.h"
 #include "output/report_header.h"
 #include "output/text_layout.h"
 

@@ -4,7 +4,7 @@
 
 #include <cairo.h>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/composition_report.h"
 #include "output/image_file.h"
 #include "output/image_text.h"

@@ -1,6 +1,6 @@
 #include "output/composition_report.h"
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
 #include "output/json_output.h"

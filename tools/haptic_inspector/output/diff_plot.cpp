@@ -6,7 +6,7 @@
 
 #include <cairo.h>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/image_file.h"
 #include "output/image_text.h"
 #include "output/prediction_trace.h"

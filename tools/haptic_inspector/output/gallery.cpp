@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/image_text.h"
 #include "output/prediction_trace.h"
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "command_line/printable.h"
+#include "model/printable.h"
 
 namespace inspector {
 

@@ -1,6 +1,6 @@
 #include "output/json_output.h"
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 
 namespace inspector {

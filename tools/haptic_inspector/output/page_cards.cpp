@@ -4,14 +4,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 
 #include "analysis/check_rules.h"
-#include "analysis/records.h"
-#include "loading/file_identity.h"
-#include "loading/served_sets.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/check_text.h"
 #include "output/composition_report.h"
@@ -103,42 +100,32 @@ std::vector<std::string> diff_row(const std::string& label, const std::string& a
     return {label, a, b, change_text(change)};
 }
 
-std::string self_path() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    return n > 0 ? std::string(path, static_cast<size_t>(n)) : "haptic_inspector";
-}
-
 }  // namespace
 
-page_library library_of(const std::string& path, const std::string& role,
+page_library library_of(const identified_file& file, const std::string& role,
                         const std::string& label) {
-    page_library lib{role, label, path, {}};
-    file_identity id;
-    std::string error;
-    if (!identify_file(path, &id, &error)) {
-        lib.identity.push_back({"identity", error});
+    page_library lib{role, label, file.path, {}};
+    if (!file.identity) {
+        lib.identity.push_back({"identity", file.error});
         return lib;
     }
+    const file_identity& id = *file.identity;
     lib.identity = {{"size", std::to_string(id.size) + " bytes"},
                     {"SHA-256", id.sha256},
                     {"build-id", id.build_id.empty() ? "none" : id.build_id}};
     return lib;
 }
 
-std::string made_text() {
+std::string made_text(const identified_file& inspector) {
     time_t now = time(nullptr);
     if (const char* epoch = getenv("SOURCE_DATE_EPOCH")) now = strtoll(epoch, nullptr, 10);
     struct tm utc;
     gmtime_r(&now, &utc);
     char when[64];
     strftime(when, sizeof(when), "%Y-%m-%d %H:%M UTC", &utc);
-    const std::string path = self_path();
-    file_identity id;
-    std::string error;
-    std::string which = path;
-    if (identify_file(path, &id, &error) && !id.build_id.empty()) {
-        which += ", build-id " + id.build_id;
+    std::string which = inspector.path;
+    if (inspector.identity && !inspector.identity->build_id.empty()) {
+        which += ", build-id " + inspector.identity->build_id;
     }
     return std::string("Made ") + when + " by haptic_inspector (" + which + ").";
 }

@@ -8,17 +8,19 @@
 
 #include "analysis/check_report.h"
 #include "analysis/report.h"
+#include "model/file_identity.h"
 #include "output/page_model.h"
 
 namespace inspector {
 
-// A library's row of the header: its path and, read from the file, size, SHA-256 and build-id.
-page_library library_of(const std::string& path, const std::string& role = "",
+// A library's row of the header: its path and, as loading read the file, size, SHA-256 and
+// build-id.
+page_library library_of(const identified_file& file, const std::string& role = "",
                         const std::string& label = "");
 
 // "made 2026-12-25 14:05 UTC by haptic_inspector (path, build-id ...)". The time is
 // SOURCE_DATE_EPOCH's when it is set, so that a page can be made again byte for byte.
-std::string made_text();
+std::string made_text(const identified_file& inspector);
 
 // A record of set as list and show describe it: samples, figures, lobes, sharing, its sound,
 // and with a model its predicted acceleration under the samples.

@@ -1,6 +1,6 @@
 #include "output/page_diff.h"
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/diff_report.h"
 #include "output/page_cards.h"
@@ -18,8 +18,8 @@ std::string list_text(const std::vector<std::string>& refs) {
 }  // namespace
 
 page diff_page(const diff_report& report, const diff_side& a, const diff_side& b,
-               const std::optional<std::string>& label_a,
-               const std::optional<std::string>& label_b) {
+               const std::optional<std::string>& label_a, const std::optional<std::string>& label_b,
+               const page_files& files) {
     page doc;
     doc.header.title = "haptic_inspector diff";
     const diff_side_report* sides[2] = {&report.a, &report.b};
@@ -30,7 +30,8 @@ page diff_page(const diff_report& report, const diff_side& a, const diff_side& b
             label += (label.empty() ? "" : ", ") + std::string("a snapshot of ") +
                      *sides[i]->snapshot_of;
         }
-        doc.header.libraries.push_back(library_of(sides[i]->library, i == 0 ? "A" : "B", label));
+        doc.header.libraries.push_back(
+                library_of(files.libraries.at(i), i == 0 ? "A" : "B", label));
     }
     if (!report.all && !report.a.sets.empty() && !report.b.sets.empty()) {
         const std::string& da = report.a.sets[0].description;
@@ -45,7 +46,7 @@ page diff_page(const diff_report& report, const diff_side& a, const diff_side& b
     if (report.model) {
         doc.header.facts.push_back({"actuator", actuator_text(*report.model) + ", predicted"});
     }
-    doc.header.made = made_text();
+    doc.header.made = made_text(files.inspector);
     doc.legend = diff_legend(report.model.has_value());
 
     page_section changed{"changed", "Changed records", {}, {}, {}, ""};

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "command_line/printable.h"
+#include "model/printable.h"
 #include "output/page_assets.h"
 #include "output/page_model.h"
 #include "output/trace_scale.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
 #include "output/report_header.h"

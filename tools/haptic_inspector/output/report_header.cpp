@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "command_line/printable.h"
+#include "model/printable.h"
 #include "output/text_layout.h"
 
 namespace inspector {

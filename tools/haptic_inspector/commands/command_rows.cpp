@@ -9,11 +9,11 @@
 
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
-#include "analysis/records.h"
-#include "analysis/served_set.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "model/records.h"
+#include "model/served_set.h"
 #include "output/check_text.h"
 #include "set_names.h"
 
@@ -144,6 +144,10 @@ bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
     return true;
 }
 
+// What --format html writes, for every command that has it.
+constexpr const char* review_page =
+        "a review page: one HTML file with plots, figures and sound, on stdout";
+
 // "all the sets: fallback, ..." and the like, named from the generated list of the sets.
 const char* with_set_names(const char* before, const char* after = "") {
     static std::vector<std::unique_ptr<std::string>> texts;
@@ -205,7 +209,7 @@ const std::vector<command_spec>& command_table() {
                false,
                {{"text"},
                 {"json", "one JSON document: the set and one object per record"},
-                {"html", "a review page: one HTML file with plots, figures and sound, on stdout"}}},
+                {"html", review_page}}},
               {"--all", "every set, each by its name as the profile (text or html)"},
               {"--actuator",
                "a resonant actuator's predicted figures per record, resonance f0 in Hz and "
@@ -236,7 +240,7 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
                false,
                {{"text"},
                 {"json", "one JSON document: the facts, samples, lobes and spectrum"},
-                {"html", "a review page: one HTML file with plots, figures and sound, on stdout"}}},
+                {"html", review_page}}},
               {"--scale",
                nullptr,
                false,
@@ -327,8 +331,9 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
                 {"json",
                  "one JSON document: per changed record A's and B's figures, the change in "
                  "percent and the ranges of samples that differ"},
-                {"html", "a review page: changed records first, A and B overlaid, with "
-                         "figures and sound, on stdout"}}},
+                {"html",
+                 "a review page: changed records first, A and B overlaid, with "
+                 "figures and sound, on stdout"}}},
               {"--image",
                "also draw each changed record, A and B overlaid and the samples that differ "
                "shaded; PNG or SVG, by the file's extension"},
@@ -374,7 +379,7 @@ cannot be loaded, 4 when the image cannot be written.
                 {"json", "one JSON document: the sequence, its segments and samples"},
                 {"wav", "a WAV file, 8-bit PCM as export writes it (needs --out)"},
                 {"csv", "a CSV file, \"index,sample\" (needs --out)"},
-                {"html", "a review page: one HTML file with plots, figures and sound, on stdout"}}},
+                {"html", review_page}}},
               {"--out",
                "write the wav, csv or json file into DIR (made if missing), as "
                "SET_composition.EXT"},
@@ -414,7 +419,7 @@ Exits with 1 when the library has no record for a primitive.
                false,
                {{"text"},
                 {"json", "one JSON document: the rules, the faults and the notes"},
-                {"html", "a review page: one HTML file with plots, figures and sound, on stdout"}}}},
+                {"html", review_page}}}},
              {},
              {},
              run_check,

@@ -1,4 +1,4 @@
-// Looking up the command table's rows (commands/command_table.cpp holds them).
+// Looking up the command table's rows (commands/command_rows.cpp holds them).
 #include "command_line/command_table.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-#include "loading/check_calls.h"
+#include "loading/make_calls.h"
+#include "loading/loader_run.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records.h"
+#include "model/records.h"
 
 namespace inspector {
 

@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records.h"
-#include "analysis/served_set.h"
+#include "model/records.h"
+#include "model/served_set.h"
 
 namespace inspector {
-
-// The waveform sets, in the order they are shown (set_names.h, generated).
-extern const std::vector<std::string> set_names;
 
 struct serve_request {
     std::string library;

@@ -1,4 +1,4 @@
-#include "command_line/printable.h"
+#include "model/printable.h"
 
 #include <stdio.h>
 
@@ -53,6 +53,15 @@ std::string printable(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string quoted(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return printable(out) + "\"";
 }
 
 }  // namespace inspector

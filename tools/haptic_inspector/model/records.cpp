@@ -1,4 +1,4 @@
-#include "analysis/records.h"
+#include "model/records.h"
 
 #include <stdio.h>
 

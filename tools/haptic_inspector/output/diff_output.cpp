@@ -1,11 +1,11 @@
-#include "output/diff_report.h"
+#include "output/diff_output.h"
 
 #include <stdio.h>
 
 #include <algorithm>
 #include <vector>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 #include "output/json_output.h"
 #include "output/record_text.h"

@@ -1,10 +1,10 @@
-#include "loading/served_sets.h"
+#include "loading/serve.h"
 
 #include <algorithm>
 #include <map>
 
 #include "loading/loader_run.h"
-#include "set_names.h"
+#include "model/set_name_list.h"
 
 namespace inspector {
 
@@ -77,14 +77,10 @@ std::string group_how(const loader_run& run, size_t g) {
 
 }  // namespace
 
-// The set names are the only part of the profile rules the inspector holds, from the header
-// the generator writes from its list of sets: four of them are profile values too, and
-// "fallback" is not one, so each name reaches its own set. Whether it does is checked, by
-// comparing what comes back, before any set is named: a library whose rules differ is shown
-// as it serves, its sets unnamed.
-const std::vector<std::string> set_names(std::begin(haptic::set_names),
-                                         std::end(haptic::set_names));
-
+// The set names are the only part of the profile rules the inspector holds: four of them are
+// profile values too, and "fallback" is not one, so each name reaches its own set. Whether it
+// does is checked, by comparing what comes back, before any set is named: a library whose rules
+// differ is shown as it serves, its sets unnamed.
 bool serve(const serve_request& request, library_sets* served, std::string* error) {
     served->library = request.library;
     const std::vector<uint32_t>& fifteen = record_numbers();

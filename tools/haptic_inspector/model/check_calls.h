@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/records.h"
-#include "loading/loader_run.h"
+#include "model/loader_plan.h"
+#include "model/records.h"
 
 namespace inspector {
 
@@ -38,12 +38,5 @@ struct check_calls {
     size_t runs = 0;      // how often the loader was started
     size_t not_made = 0;  // calls skipped after the library misbehaved
 };
-
-// Makes every call of plan, each run of the loader within timeout seconds. After a call that
-// ends the loader, the rest of its number's calls under that profile are skipped; after a
-// time-out, or three such ends under one profile, the rest of that profile; after two
-// time-outs, everything left. False, with error, when the library cannot be loaded at all.
-bool make_calls(const std::string& library, const std::vector<ask_group>& plan, double timeout,
-                check_calls* calls, std::string* error);
 
 }  // namespace inspector

@@ -1,4 +1,4 @@
-#include "analysis/served_set.h"
+#include "model/served_set.h"
 
 namespace inspector {
 

@@ -9,4 +9,7 @@ namespace inspector {
 // UTF-8 written as \xNN; everything else, valid UTF-8 included, as it is.
 std::string printable(const std::string& text);
 
+// Quotes a value for a one-line message: \" and \\ escaped, the rest made printable().
+std::string quoted(const std::string& value);
+
 }  // namespace inspector
