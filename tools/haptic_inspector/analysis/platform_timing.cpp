@@ -7,7 +7,7 @@ using haptic_hal::hal_status;
 
 primitive_durations durations_of(const haptic_hal::vibrator_adapter& adapter) {
     return [&adapter](haptic_hal::composite_primitive p, int32_t* ms) {
-        return adapter.primitive_duration(p, ms);
+        return adapter.get_primitive_duration(p, ms);
     };
 }
 

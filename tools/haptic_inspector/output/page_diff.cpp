@@ -2,7 +2,7 @@
 
 #include "model/records.h"
 #include "output/actuator_report.h"
-#include "output/diff_report.h"
+#include "output/diff_output.h"
 #include "output/page_cards.h"
 
 namespace inspector {
