@@ -49,7 +49,7 @@ void add_square(std::vector<int8_t>* samples, double hz, int level, double lengt
 }
 
 std::vector<fixture> fixtures() {
-    std::vector<fixture> all(5);
+    std::vector<fixture> all(6);
     all[0].name = "click, 24 ms at 150 Hz";
     add_burst(&all[0].samples, 150, 110, 24);
     all[1].name = "double click, two 10 ms bursts 30 ms apart";
@@ -62,6 +62,9 @@ std::vector<fixture> fixtures() {
     all[4].name = "slow sway, 200 ms at 20 Hz with a tail of silence";
     add_burst(&all[4].samples, 20, 60, 200);
     all[4].samples.insert(all[4].samples.end(), 240, 0);
+    // Lobes under 1 ms: several share a ms, and the strongest must stand for them.
+    all[5].name = "edge, 8 ms at 700 Hz";
+    add_burst(&all[5].samples, 700, 127, 8);
     return all;
 }
 

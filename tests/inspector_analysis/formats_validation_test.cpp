@@ -1,6 +1,8 @@
 // The vibration formats' validators: a file of every kind that passes, then one row per rule
 // that fails it, each at the element and line the finding names.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -241,6 +243,19 @@ TEST(VibrationXml, ReadsSafely) {
             "<vibration-effect><primitive-effect name=\"&name;\"/></vibration-effect>");
     EXPECT_TRUE(has_fault(external.findings, "xml", 4)) << findings_text(external.findings);
     EXPECT_TRUE(external.effect.alternatives.empty());
+
+    // Nor is one in content, which a reader expanding entities would read as the effect.
+    char path[] = "/tmp/formats_entity_XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    std::string effect = "<predefined-effect name=\"click\"/>";
+    ASSERT_EQ(write(fd, effect.data(), effect.size()), static_cast<ssize_t>(effect.size()));
+    close(fd);
+    vibration_document local = read_vibration_xml(
+            std::string("<!DOCTYPE vibration-effect [\n<!ENTITY e SYSTEM \"file://") + path +
+            "\">\n]>\n<vibration-effect>&e;</vibration-effect>");
+    unlink(path);
+    EXPECT_TRUE(has_fault(local.findings, "effect-content", 4)) << findings_text(local.findings);
 
     // Entities that expand tenfold at each level are stopped, not expanded to a gigabyte.
     std::string laughs = "<!DOCTYPE vibration-effect [\n<!ENTITY a0 \"lol\">\n";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "formats/decimal_text.h"
 #include "formats/envelope.h"
 
 namespace inspector {
@@ -14,15 +15,16 @@ namespace {
 
 using nlohmann::json;
 
-// Times to the microsecond, values to a ten-thousandth.
-double rounded(double value, double step) {
-    return round(value / step) * step;
+// Times to the microsecond, values to a ten-thousandth, each the double nearest its decimal so
+// that the file shows the decimal.
+double rounded(double value, int decimals) {
+    return strtod(decimal_text(value, decimals).c_str(), nullptr);
 }
-double seconds(size_t sample, uint32_t rate_hz) {
-    return rounded(static_cast<double>(sample) / rate_hz, 1e-6);
+double seconds(double samples, uint32_t rate_hz) {
+    return rounded(samples / rate_hz, 6);
 }
 double unit(double value) {
-    return rounded(std::clamp(value, 0.0, 1.0), 1e-4);
+    return rounded(std::clamp(value, 0.0, 1.0), 4);
 }
 
 json parameter(const char* id, double value) {
@@ -60,7 +62,7 @@ std::string record_ahap(const effect_stream& record, const provenance& from) {
         json points = json::array();
         for (const lobe& l : p.lobes) {
             double at = l.peak_at + (l.flat - 1) / 2.0 - p.first;
-            points.push_back({{"Time", rounded(at / rate, 1e-6)},
+            points.push_back({{"Time", seconds(at, rate)},
                               {"ParameterValue", unit(abs(l.peak) / 127.0 / intensity)}});
         }
         pattern.push_back({{"ParameterCurve",

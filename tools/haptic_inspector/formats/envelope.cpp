@@ -79,7 +79,10 @@ record_envelope envelope_of(const effect_stream& stream) {
     std::vector<envelope_point>& points = envelope.points;
     double frequency = envelope.initial_frequency_hz;
     for (const pulse& p : pulses) {
-        if (p.first > 0) add_point(&points, ms_of(p.first, rate), 0, frequency);
+        // Silence ends here; a crossing at the record's start is no silence.
+        if (ms_of(p.first, rate) >= min_silence_ms) {
+            add_point(&points, ms_of(p.first, rate), 0, frequency);
+        }
         for (const lobe& l : p.lobes) {
             frequency = lobe_frequency_hz(l, rate);
             double peak_at = l.peak_at + (l.flat - 1) / 2.0;
