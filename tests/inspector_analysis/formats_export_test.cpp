@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -62,9 +63,11 @@ std::vector<fixture> fixtures() {
     all[4].name = "slow sway, 200 ms at 20 Hz with a tail of silence";
     add_burst(&all[4].samples, 20, 60, 200);
     all[4].samples.insert(all[4].samples.end(), 240, 0);
-    // Lobes under 1 ms: several share a ms, and the strongest must stand for them.
-    all[5].name = "edge, 8 ms at 700 Hz";
-    add_burst(&all[5].samples, 700, 127, 8);
+    // Lobes under 1 ms, rising: several share a ms, and the strongest must stand for them.
+    all[5].name = "edge, 4 ms rising at 1200 Hz";
+    for (size_t i = 0; i < 96; ++i) {
+        all[5].samples.push_back(static_cast<int8_t>((i / 10) % 2 ? -(i + 32) : i + 32));
+    }
     return all;
 }
 
@@ -116,6 +119,10 @@ TEST(EnvelopeExport, RoundTripKeepsEveryLobeWithinAMsAndA255th) {
             }
             EXPECT_TRUE(matched) << "point at " << p.time_ms << " ms, " << p.amplitude;
         }
+        // It keeps the record's peak.
+        double highest = 0;
+        for (const envelope_point& p : read) highest = std::max(highest, p.amplitude);
+        EXPECT_NEAR(highest, peak_magnitude(f.stream()) / 127.0, 1 / 255.0);
         // It lasts as the record does, and ends in silence.
         EXPECT_NEAR(read.back().time_ms, duration_ms(f.stream()), 1);
         EXPECT_EQ(read.back().amplitude, 0);
