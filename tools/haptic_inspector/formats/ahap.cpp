@@ -1,0 +1,187 @@
+#include "formats/ahap.h"
+
+#include <nlohmann/json.hpp>
+
+namespace inspector {
+
+namespace {
+
+using nlohmann::json;
+
+class checker {
+  public:
+    explicit checker(std::vector<finding>* findings) : findings_(findings) {}
+
+    void fault(const std::string& where, const char* rule, const std::string& message) {
+        findings_->push_back({severity::fault, rule, where, 0, message});
+    }
+    void note(const std::string& where, const char* rule, const std::string& message) {
+        findings_->push_back({severity::note, rule, where, 0, message});
+    }
+
+    void check_document(const json& doc);
+
+  private:
+    void check_event(const json& event, const std::string& where);
+    void check_curve(const json& curve, const std::string& where);
+    // A number at least 0 under key, or its default (with a note) when the key is absent.
+    double time_of(const json& object, const char* key, const std::string& where, const char* rule);
+    // A value of 0..1, clamped with a note outside it.
+    void check_unit_value(const json& value, const std::string& where);
+
+    std::vector<finding>* findings_;
+};
+
+double checker::time_of(const json& object, const char* key, const std::string& where,
+                        const char* rule) {
+    auto found = object.find(key);
+    if (found == object.end()) {
+        note(where, rule, std::string(key) + " is missing: taken as 0");
+        return 0;
+    }
+    if (!found->is_number() || found->get<double>() < 0) {
+        fault(where + "." + key, rule, "is " + found->dump() + ", not a time of 0 s or more");
+        return 0;
+    }
+    return found->get<double>();
+}
+
+void checker::check_unit_value(const json& value, const std::string& where) {
+    if (!value.is_number()) {
+        fault(where, "parameter-value", "is " + value.dump() + ", not a number");
+    } else if (value.get<double>() < 0 || value.get<double>() > 1) {
+        note(where, "parameter-range", value.dump() + " is clamped to 0..1");
+    }
+}
+
+void checker::check_event(const json& event, const std::string& where) {
+    if (!event.is_object()) return fault(where, "event", "is not an object");
+    time_of(event, "Time", where, "event-time");
+    auto type = event.find("EventType");
+    bool continuous = false;
+    if (type == event.end()) {
+        fault(where, "event-type", "EventType is missing");
+    } else if (*type == "HapticContinuous") {
+        continuous = true;
+    } else if (*type != "HapticTransient") {
+        fault(where + ".EventType", "event-type",
+              "is " + type->dump() + ", not HapticTransient or HapticContinuous");
+    }
+    if (continuous) {
+        auto duration = event.find("EventDuration");
+        if (duration == event.end()) {
+            note(where, "event-duration", "EventDuration is missing: the default is taken");
+        } else if (!duration->is_number() || duration->get<double>() < 0) {
+            fault(where + ".EventDuration", "event-duration",
+                  "is " + duration->dump() + ", not a duration of 0 s or more");
+        } else if (duration->get<double>() > max_continuous_seconds) {
+            fault(where + ".EventDuration", "continuous-length",
+                  duration->dump() + " s is longer than a continuous event lasts (30 s)");
+        }
+    }
+    auto parameters = event.find("EventParameters");
+    if (parameters == event.end()) return;
+    if (!parameters->is_array()) {
+        return fault(where + ".EventParameters", "event-parameters", "is not an array");
+    }
+    for (size_t i = 0; i < parameters->size(); ++i) {
+        const json& parameter = (*parameters)[i];
+        std::string at = where + ".EventParameters[" + std::to_string(i) + "]";
+        if (!parameter.is_object()) {
+            fault(at, "event-parameters", "is not an object");
+            continue;
+        }
+        auto id = parameter.find("ParameterID");
+        if (id == parameter.end() || (*id != "HapticIntensity" && *id != "HapticSharpness")) {
+            fault(at, "parameter-id",
+                  (id == parameter.end() ? std::string("ParameterID is missing")
+                                         : "ParameterID " + id->dump() +
+                                                   " is not HapticIntensity or HapticSharpness"));
+        }
+        auto value = parameter.find("ParameterValue");
+        if (value == parameter.end()) {
+            fault(at, "parameter-value", "ParameterValue is missing");
+        } else {
+            check_unit_value(*value, at + ".ParameterValue");
+        }
+    }
+}
+
+void checker::check_curve(const json& curve, const std::string& where) {
+    if (!curve.is_object()) return fault(where, "curve", "is not an object");
+    auto id = curve.find("ParameterID");
+    if (id == curve.end() || (*id != "HapticIntensityControl" && *id != "HapticSharpnessControl")) {
+        fault(where, "curve-id",
+              id == curve.end() ? std::string("ParameterID is missing")
+                                : "ParameterID " + id->dump() +
+                                          " is not HapticIntensityControl or "
+                                          "HapticSharpnessControl");
+    }
+    time_of(curve, "Time", where, "event-time");
+    auto points = curve.find("ParameterCurveControlPoints");
+    if (points == curve.end() || !points->is_array() || points->empty()) {
+        return fault(where, "curve-points",
+                     "ParameterCurveControlPoints is not a list of control points");
+    }
+    for (size_t i = 0; i < points->size(); ++i) {
+        const json& point = (*points)[i];
+        std::string at = where + ".ParameterCurveControlPoints[" + std::to_string(i) + "]";
+        if (!point.is_object()) {
+            fault(at, "curve-points", "is not an object");
+            continue;
+        }
+        time_of(point, "Time", at, "event-time");
+        auto value = point.find("ParameterValue");
+        if (value == point.end() || !value->is_number()) {
+            fault(at, "parameter-value", "ParameterValue is not a number");
+        }
+    }
+}
+
+void checker::check_document(const json& doc) {
+    if (!doc.is_object()) return fault("document", "top", "is not a JSON object");
+    auto version = doc.find("Version");
+    if (version == doc.end()) {
+        note("document", "version", "Version is missing: taken as 1.0");
+    } else if (!version->is_number() || version->get<double>() != 1.0) {
+        fault("Version", "version", "is " + version->dump() + ", not 1.0");
+    }
+    auto pattern = doc.find("Pattern");
+    if (pattern == doc.end() || !pattern->is_array()) {
+        return fault("document", "pattern", "Pattern is missing or not an array");
+    }
+    for (size_t i = 0; i < pattern->size(); ++i) {
+        const json& item = (*pattern)[i];
+        std::string where = "Pattern[" + std::to_string(i) + "]";
+        bool event = item.is_object() && item.contains("Event");
+        bool curve = item.is_object() && item.contains("ParameterCurve");
+        if (!item.is_object() || item.size() != 1 || event == curve) {
+            fault(where, "pattern", "holds exactly one Event or ParameterCurve");
+        } else if (event) {
+            check_event(item["Event"], where + ".Event");
+        } else {
+            check_curve(item["ParameterCurve"], where + ".ParameterCurve");
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<finding> check_ahap(const std::string& text, size_t max_bytes) {
+    std::vector<finding> findings;
+    if (text.size() > max_bytes) {
+        findings.push_back({severity::fault, "json", "document", 0,
+                            std::to_string(text.size()) + " bytes, more than the " +
+                                    std::to_string(max_bytes) + " read"});
+        return findings;
+    }
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        findings.push_back({severity::fault, "json", "document", 0, "is not JSON"});
+        return findings;
+    }
+    checker(&findings).check_document(doc);
+    return findings;
+}
+
+}  // namespace inspector
