@@ -17,3 +17,5 @@ apt_install pkg-config libsndfile1-dev libcairo2-dev libfontconfig-dev fonts-dej
     libfftw3-dev nlohmann-json3-dev
 # The review page's header gives the library's SHA-256, from OpenSSL's libcrypto.
 apt_install libssl-dev
+# The platform's vibration XML is read with libxml2; its tests hold exported files to xmllint.
+apt_install libxml2-dev libxml2-utils

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The inspector's layers, as they are meant to be: model/ at the bottom; loading/ and analysis/
-each on model/ alone; output/ and command_line/ on analysis/; commands/ on everything, and
+each on model/ alone; formats/, output/ and command_line/ on analysis/; commands/ on everything, and
 nothing on commands/. This table is the oracle; the build's links are what it checks. For each
 layer's library, each folder's header is preprocessed with that library's include directories:
 a folder below it must be found, and a folder it must not depend on must not be.
@@ -17,6 +17,7 @@ PROBE = {
     "model": "model/printable.h",
     "loading": "loading/loader_choice.h",
     "analysis": "analysis/decimal_number.h",
+    "formats": "formats/finding.h",
     "output": "output/text_layout.h",
     "command_line": "command_line/exit_codes.h",
     "commands": "commands/commands.h",
@@ -26,6 +27,7 @@ SEES = {
     "model": {"model"},
     "loading": {"model", "loading"},
     "analysis": {"model", "analysis"},
+    "formats": {"model", "analysis", "formats"},
     "output": {"model", "analysis", "output"},
     "command_line": {"model", "analysis", "command_line"},
 }

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "analysis/records.h"
+#include "model/records.h"
 #include "formats/decimal_text.h"
 
 namespace inspector {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/records.h"
+#include "model/records.h"
 
 namespace inspector {
 
