@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "model/records.h"
 #include "formats/decimal_text.h"
+#include "model/records.h"
 
 namespace inspector {
 
