@@ -53,8 +53,9 @@ struct expectation {
     std::vector<size_t> starts;  // where each primitive starts
 };
 
-expectation expected_for(const std::string& profile, planted fault = planted::none) {
-    std::vector<placed> order = plan;
+expectation expected_for(const std::string& profile, planted fault = planted::none,
+                         const std::vector<placed>& parts = plan) {
+    std::vector<placed> order = parts;
     if (fault == planted::order_swapped) std::swap(order[2], order[3]);
     expectation e;
     for (const placed& p : order) {
@@ -79,6 +80,38 @@ std::vector<int> json_samples(const std::map<std::string, std::string>& doc) {
     if (count == doc.end()) return samples;
     for (int i = 0; i < std::stoi(count->second); ++i) {
         samples.push_back(std::stoi(doc.at("samples." + std::to_string(i))));
+    }
+    return samples;
+}
+
+// A WAV file's samples at 24000 Hz, 8-bit PCM.
+std::vector<int> wav_samples(const std::string& path) {
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+    if (file == nullptr) return {};
+    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
+    EXPECT_EQ(info.samplerate, 24000);
+    std::vector<short> values(static_cast<size_t>(info.frames) + 1);
+    values.resize(sf_read_short(file, values.data(), values.size()));
+    sf_close(file);
+    std::vector<int> read(values.begin(), values.end());
+    for (int& value : read) value /= 256;
+    return read;
+}
+
+// A CSV file's samples, each line's index checked.
+std::vector<int> csv_samples(const std::string& path) {
+    std::ifstream csv(path);
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "index,sample");
+    std::vector<int> samples;
+    while (std::getline(csv, line)) {
+        const size_t comma = line.find(',');
+        EXPECT_EQ(line.substr(0, comma), std::to_string(samples.size())) << line;
+        if (comma == std::string::npos) break;
+        samples.push_back(std::stoi(line.substr(comma + 1)));
     }
     return samples;
 }
@@ -168,28 +201,12 @@ TEST(compose, wav_and_csv_files_hold_the_samples_and_the_summary_their_times) {
     ASSERT_EQ(wav.status, 0) << wav.err;
     const std::string path = dir.path() + "/crisp_composition.wav";
     EXPECT_EQ(wav.out, "wrote " + path + " (" + std::to_string(e.samples.size()) + " samples)\n");
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-    EXPECT_EQ(info.format, SF_FORMAT_WAV | SF_FORMAT_PCM_U8);
-    EXPECT_EQ(info.samplerate, 24000);
-    std::vector<short> values(e.samples.size() + 1);
-    values.resize(sf_read_short(file, values.data(), values.size()));
-    sf_close(file);
-    std::vector<int> read(values.begin(), values.end());
-    for (int& value : read) value /= 256;
-    EXPECT_EQ(read, e.samples);
+    EXPECT_EQ(wav_samples(path), e.samples);
 
     std::vector<std::string> to_csv = words;
     to_csv.insert(to_csv.end(), {"--format", "csv", "--out", dir.path()});
     ASSERT_EQ(run_inspector(to_csv).status, 0);
-    std::ifstream csv(dir.path() + "/crisp_composition.csv");
-    std::string line;
-    std::getline(csv, line);
-    EXPECT_EQ(line, "index,sample");
-    for (size_t i = 0; i < e.samples.size() && std::getline(csv, line); ++i) {
-        ASSERT_EQ(line, std::to_string(i) + "," + std::to_string(e.samples[i]));
-    }
+    EXPECT_EQ(csv_samples(dir.path() + "/crisp_composition.csv"), e.samples);
 
     // The summary: the delay's row, the total and the peak.
     const run_result text = run_inspector(words, "80");
@@ -209,6 +226,37 @@ TEST(compose, wav_and_csv_files_hold_the_samples_and_the_summary_their_times) {
               std::string::npos)
             << text.out;
     for (const std::string& row : lines_of(text.out)) EXPECT_TRUE(fits_columns(row, 80)) << row;
+}
+
+// Three seconds: more samples than the writers put out at a time.
+TEST(compose, a_long_composition_is_whole_in_json_wav_and_csv) {
+    const std::vector<placed> parts = {{0x8001, 1, 1, 0},
+                                       {0x8002, 3, 10, 24000},
+                                       {0x8001, 1, 2, 24000},
+                                       {0x8003, 1, 4, 24000}};
+    const std::vector<std::string> sequence = {"compose", "click",     "1000ms", "thud:0.3",
+                                               "1000ms",  "click:0.5", "1000ms", "spin:.25"};
+    const std::vector<int> e = expected_for("velkdef", planted::none, parts).samples;
+    ASSERT_GT(e.size(), 70000u);
+    scratch_folder dir;
+    for (const char* format : {"json", "wav", "csv"}) {
+        SCOPED_TRACE(format);
+        std::vector<std::string> args = sequence;
+        args.insert(args.end(), {"--format", format, "--out", dir.path()});
+        const run_result run = run_inspector(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    const std::string path = dir.path() + "/velkdef_composition.";
+    std::ifstream json(path + "json");
+    const std::string text((std::istreambuf_iterator<char>(json)),
+                           std::istreambuf_iterator<char>());
+    EXPECT_EQ(json_samples(read_json(text)), e);
+    // As on standard output.
+    std::vector<std::string> to_stdout = sequence;
+    to_stdout.insert(to_stdout.end(), {"--format", "json"});
+    EXPECT_EQ(run_inspector(to_stdout).out, text);
+    EXPECT_EQ(wav_samples(path + "wav"), e);
+    EXPECT_EQ(csv_samples(path + "csv"), e);
 }
 
 TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {

@@ -107,14 +107,17 @@ int run_compose(const options& opts) {
         print_page(doc);
     } else if (opts.out) {
         const std::string path = output_path(opts, set);
-        const bool ok = format == "wav" ? write_wav(path, stream, &error)
-                        : format == "csv"
-                                ? write_text(path, csv_of(stream), &error)
-                                : write_text(path, json_text(composition_json(report)), &error);
+        const bool ok =
+                format == "wav" ? write_wav(path, stream, &error)
+                : format == "csv"
+                        ? write_csv(path, stream, &error)
+                        : write_file(
+                                  path, [&](FILE* file) { write_composition_json(file, report); },
+                                  &error);
         if (!ok) return fail(exit_output, error);
         printf("wrote %s (%u samples)\n", printable(path).c_str(), stream.sample_count);
     } else if (format == "json") {
-        fputs(json_text(composition_json(report)).c_str(), stdout);
+        write_composition_json(stdout, report);
     } else {
         fputs(composition_text(report, opts.no_plot, terminal_columns()).c_str(), stdout);
     }

@@ -4,7 +4,10 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include <openssl/evp.h>
 
@@ -22,11 +25,12 @@ std::string hex(const unsigned char* bytes, size_t count) {
     return text;
 }
 
+// Reads sizeof(T) bytes at offset of a file of size bytes.
 template <typename T>
-bool read_at(const std::string& image, uint64_t offset, T* value) {
-    if (offset > image.size() || image.size() - offset < sizeof(T)) return false;
-    memcpy(value, image.data() + offset, sizeof(T));
-    return true;
+bool read_at(int fd, uint64_t size, uint64_t offset, T* value) {
+    if (offset > size || size - offset < sizeof(T)) return false;
+    return pread(fd, value, sizeof(T), static_cast<off_t>(offset)) ==
+           static_cast<ssize_t>(sizeof(T));
 }
 
 uint64_t align4(uint64_t n) {
@@ -35,30 +39,38 @@ uint64_t align4(uint64_t n) {
 
 }  // namespace
 
-std::string elf_build_id(const std::string& image) {
+std::string elf_build_id(int fd) {
+    struct stat st;
+    if (fstat(fd, &st) != 0) return "";
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
     Elf64_Ehdr header;
-    if (!read_at(image, 0, &header) || memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
+    if (!read_at(fd, size, 0, &header) || memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 ||
         header.e_ident[EI_CLASS] != ELFCLASS64 || header.e_ident[EI_DATA] != ELFDATA2LSB) {
         return "";
     }
     for (uint64_t i = 0; i < header.e_phnum; ++i) {
         Elf64_Phdr segment;
-        if (!read_at(image, header.e_phoff + i * sizeof(Elf64_Phdr), &segment)) return "";
+        if (!read_at(fd, size, header.e_phoff + i * sizeof(Elf64_Phdr), &segment)) return "";
         if (segment.p_type != PT_NOTE) continue;
         // Notes are 4-byte aligned: name size, descriptor size, type, then name and descriptor.
         uint64_t at = segment.p_offset;
         const uint64_t end = segment.p_offset + segment.p_filesz;
         while (end >= at && end - at >= sizeof(Elf64_Nhdr)) {
             Elf64_Nhdr note;
-            if (!read_at(image, at, &note)) return "";
+            if (!read_at(fd, size, at, &note)) return "";
             const uint64_t name_at = at + sizeof(note);
             const uint64_t desc_at = name_at + align4(note.n_namesz);
             const uint64_t next = desc_at + align4(note.n_descsz);
-            if (next > end || next > image.size()) break;
+            if (next > end || next > size) break;
+            char name[4];
             if (note.n_type == NT_GNU_BUILD_ID && note.n_namesz == 4 &&
-                memcmp(image.data() + name_at, "GNU", 4) == 0) {
-                return hex(reinterpret_cast<const unsigned char*>(image.data() + desc_at),
-                           note.n_descsz);
+                read_at(fd, size, name_at, &name) && memcmp(name, "GNU", 4) == 0) {
+                std::vector<unsigned char> id(note.n_descsz);
+                if (pread(fd, id.data(), id.size(), static_cast<off_t>(desc_at)) !=
+                    static_cast<ssize_t>(id.size())) {
+                    return "";
+                }
+                return hex(id.data(), id.size());
             }
             at = next;
         }
@@ -66,34 +78,41 @@ std::string elf_build_id(const std::string& image) {
     return "";
 }
 
+// Hashed as it is read, a chunk at a time: the inspector's own file is tens of MB with its
+// debug information.
 bool identify_file(const std::string& path, file_identity* identity, std::string* error) {
     FILE* file = fopen(path.c_str(), "rbe");
-    std::string image;
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
     bool ok = file != nullptr;
+    bool hashed = context != nullptr && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
+    uint64_t size = 0;
     char chunk[65536];
     while (ok) {
         const size_t n = fread(chunk, 1, sizeof(chunk), file);
-        image.append(chunk, n);
+        hashed = hashed && EVP_DigestUpdate(context, chunk, n) == 1;
+        size += n;
         if (n < sizeof(chunk)) {
             ok = !ferror(file);
             break;
         }
     }
     const int why = errno;
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    hashed = hashed && EVP_DigestFinal_ex(context, digest, &length) == 1;
+    EVP_MD_CTX_free(context);
+    if (ok) identity->build_id = elf_build_id(fileno(file));
     if (file != nullptr) fclose(file);
     if (!ok) {
         *error = "cannot read " + path + ": " + strerror(why);
         return false;
     }
-    identity->size = image.size();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(image.data(), image.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
+    if (!hashed) {
         *error = "cannot compute the SHA-256 of " + path;
         return false;
     }
+    identity->size = size;
     identity->sha256 = hex(digest, length);
-    identity->build_id = elf_build_id(image);
     return true;
 }
 

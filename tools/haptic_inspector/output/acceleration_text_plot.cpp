@@ -71,11 +71,7 @@ std::string plot_drive_and_acceleration(const effect_stream& drive,
                                         const acceleration_trace& acceleration, int columns,
                                         bool own_peak) {
     const size_t span = std::max<size_t>(acceleration.plotted, drive.sample_count);
-    std::vector<int8_t> padded(drive.samples, drive.samples + drive.sample_count);
-    padded.resize(span, 0);
-    const effect_stream widened{drive.id, static_cast<uint32_t>(span), drive.rate_hz,
-                                padded.data()};
-    return plot_in_text(widened, columns, own_peak) + "\npredicted acceleration:\n" +
+    return plot_in_text(drive, span, columns, own_peak) + "\npredicted acceleration:\n" +
            plot_acceleration_in_text(acceleration, span, drive.rate_hz, columns);
 }
 

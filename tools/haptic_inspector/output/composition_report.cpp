@@ -70,7 +70,7 @@ std::string composition_text(const composition_report& report, bool no_plot, int
     return text;
 }
 
-nlohmann::ordered_json composition_json(const composition_report& report) {
+void write_composition_json(FILE* out, const composition_report& report) {
     const composition& rendered = report.rendered;
     nlohmann::ordered_json segments = nlohmann::ordered_json::array();
     for (const segment_report& s : report.segments) {
@@ -92,15 +92,15 @@ nlohmann::ordered_json composition_json(const composition_report& report) {
         item.update(figures_json(s.figures));
         segments.push_back(item);
     }
-    nlohmann::ordered_json out = header_json(report.header);
-    out["sequence"] = sequence_text(report.parts);
+    nlohmann::ordered_json document = header_json(report.header);
+    document["sequence"] = sequence_text(report.parts);
     nlohmann::ordered_json whole = figures_json(report.figures);
     whole.erase("dominant_hz");  // not worked out for a whole composition
-    out.update(whole);
-    out["segments"] = segments;
-    if (report.actuator) out["actuator"] = actuator_json(*report.actuator);
-    out["samples"] = std::vector<int>(rendered.samples.begin(), rendered.samples.end());
-    return out;
+    document.update(whole);
+    document["segments"] = segments;
+    if (report.actuator) document["actuator"] = actuator_json(*report.actuator);
+    document["samples"] = nullptr;  // where write_json puts them
+    write_json(out, document, rendered.stream());
 }
 
 }  // namespace inspector

@@ -3,10 +3,10 @@
 // JSON.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analysis/report.h"
 
@@ -19,8 +19,9 @@ std::string segment_text(const composition_segment& segment,
 // The text compose prints; the plot unless no_plot.
 std::string composition_text(const composition_report& report, bool no_plot, int columns);
 
-// header_json's fields, then {"sequence", "rate_hz", "sample_count", "duration_ms", "peak",
-// "rms", "segments": [...], "actuator" (with a model), "samples": [...]}
-nlohmann::ordered_json composition_json(const composition_report& report);
+// The JSON document to out: header_json's fields, then {"sequence", "rate_hz", "sample_count",
+// "duration_ms", "peak", "rms", "segments": [...], "actuator" (with a model), "samples": [...]},
+// the samples written as they are read, as a 600 s composition's would not fit in memory as JSON.
+void write_composition_json(FILE* out, const composition_report& report);
 
 }  // namespace inspector

@@ -1,5 +1,8 @@
 #include "output/json_output.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "model/records.h"
 #include "output/actuator_report.h"
 
@@ -70,23 +73,51 @@ nlohmann::ordered_json record_json(const record_report& report, const std::strin
     return out;
 }
 
+namespace {
+
+constexpr uint32_t piece_samples = 1 << 16;
+
+// A profile value or a path need not be UTF-8; JSON text must be.
+std::string dumped(const nlohmann::ordered_json& document) {
+    return document.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+// Thousands of samples, one a line, would bury the rest: the array is written on one line in
+// place of the null that marked holds for it. The text is cut there, before and after it. No
+// string of the document can hold the text "samples": null, as its quotes would be escaped,
+// and no key before it is "samples".
+std::pair<std::string, std::string> cut_at_samples(const nlohmann::ordered_json& marked) {
+    const std::string text = dumped(marked);
+    const std::string slot = "\"samples\": ";
+    const size_t at = text.find(slot + "null") + slot.size();
+    return {text.substr(0, at), text.substr(at + 4) + "\n"};
+}
+
+}  // namespace
+
 std::string json_text(const nlohmann::ordered_json& document) {
-    // A profile value or a path need not be UTF-8; JSON text must be.
-    constexpr auto replace = nlohmann::ordered_json::error_handler_t::replace;
     const auto samples = document.find("samples");
-    if (samples == document.end() || !samples->is_array()) {
-        return document.dump(2, ' ', false, replace) + "\n";
-    }
-    // Thousands of samples, one a line, would bury the rest: the array is dumped as null and
-    // then written on one line in its place. No string of the document can hold the text
-    // "samples": null, as its quotes would be escaped, and no key before it is "samples".
+    if (samples == document.end() || !samples->is_array()) return dumped(document) + "\n";
     nlohmann::ordered_json marked = document;
     marked["samples"] = nullptr;
-    std::string text = marked.dump(2, ' ', false, replace);
-    const std::string slot = "\"samples\": null";
-    const size_t at = text.find(slot);
-    text.replace(at + slot.size() - 4, 4, samples->dump());
-    return text + "\n";
+    const auto [before, after] = cut_at_samples(marked);
+    return before + samples->dump() + after;
+}
+
+void write_json(FILE* out, const nlohmann::ordered_json& document, const effect_stream& samples) {
+    const auto [before, after] = cut_at_samples(document);
+    std::string text = before + "[";
+    for (uint32_t first = 0; first < samples.sample_count; first += piece_samples) {
+        const uint32_t end = std::min(samples.sample_count, first + piece_samples);
+        for (uint32_t i = first; i < end; ++i) {
+            if (i != 0) text += ',';
+            text += std::to_string(samples.samples[i]);
+        }
+        fwrite(text.data(), 1, text.size(), out);
+        text.clear();
+    }
+    text += "]" + after;
+    fwrite(text.data(), 1, text.size(), out);
 }
 
 }  // namespace inspector

@@ -2,6 +2,8 @@
 // header's fields come from output/report_header.h. docs/inspector.md has their schema.
 #pragma once
 
+#include <stdio.h>
+
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -32,5 +34,10 @@ nlohmann::ordered_json figures_json(const sample_figures& figures);
 // The text to write: indented, but a "samples" array of the top level on one line, and
 // ending in a newline.
 std::string json_text(const nlohmann::ordered_json& document);
+
+// The text json_text gives document with samples as its top-level "samples" array, written to
+// out in pieces: document holds null there, so that the samples of a long composition are
+// never held as JSON values or as one text.
+void write_json(FILE* out, const nlohmann::ordered_json& document, const effect_stream& samples);
 
 }  // namespace inspector

@@ -5,7 +5,8 @@
 #include <sndfile.h>
 
 #include <algorithm>
-#include <vector>
+
+#include "output/sample_files.h"
 
 namespace inspector {
 
@@ -84,10 +85,7 @@ std::string wav_data_uri(const effect_stream& stream) {
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     SNDFILE* wav = sf_open_virtual(&io, SFM_WRITE, &info, &file);
     if (wav == nullptr) return "";
-    std::vector<short> values(stream.samples, stream.samples + stream.sample_count);
-    for (short& value : values) value = static_cast<short>(value * 256);
-    const bool whole = sf_write_short(wav, values.data(), static_cast<sf_count_t>(values.size())) ==
-                       static_cast<sf_count_t>(values.size());
+    const bool whole = write_wav_samples(wav, stream);
     if (sf_close(wav) != 0 || !whole) return "";
     return "data:audio/wav;base64," + base64(file.bytes);
 }

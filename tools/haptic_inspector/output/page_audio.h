@@ -3,11 +3,17 @@
 // the library served and what export would give.
 #pragma once
 
+#include <stddef.h>
+
 #include <string>
 
 #include "effect_stream.h"
 
 namespace inspector {
+
+// The most samples a page holds as sound: 87 s at 24000 Hz, 2.8 MB of data URI, so that a page
+// stays a file that mails and opens quickly; a longer run's sound is left to its WAV file.
+constexpr size_t page_sound_samples = 1 << 21;
 
 // "data:audio/wav;base64,...": mono, 8-bit PCM at the record's rate. Empty when libsndfile
 // refuses the rate.

@@ -14,6 +14,7 @@
 #include "output/composition_report.h"
 #include "output/page_audio.h"
 #include "output/record_text.h"
+#include "output/trace_envelope.h"
 
 namespace inspector {
 
@@ -50,9 +51,9 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
     panel.full = 127;
     panel.top = "127";
     panel.bottom = "\u2212127";
-    panel.traces.push_back(
-            {label, css,
-             std::vector<double>(stream.samples, stream.samples + stream.sample_count)});
+    trace_envelope shown =
+            envelope_of({stream.samples, nullptr, stream.sample_count}, 1, page_trace_values);
+    panel.traces.push_back({label, css, std::move(shown.values), 0, shown.stride});
     return panel;
 }
 
@@ -71,15 +72,45 @@ page_panel acceleration_panel(const actuator_prediction& prediction, size_t span
     const size_t per = prediction.stride > 1 ? 2 : 1;
     const size_t count = std::min(prediction.acceleration.size(),
                                   (span + prediction.stride - 1) / prediction.stride * per);
-    page_trace trace{"acceleration", "accel", {}, 0};
-    for (size_t i = 0; i < count; ++i) {
-        trace.values.push_back(round(prediction.acceleration[i] / scale * 1000));
-    }
+    trace_envelope shown = envelope_of({nullptr, prediction.acceleration.data(), count},
+                                       prediction.stride, page_trace_values);
+    for (double& value : shown.values) value = round(value / scale * 1000);
+    page_trace trace{"acceleration", "accel", std::move(shown.values), 0, shown.stride};
     trace.unit = scale / 1000;
-    trace.stride = prediction.stride;
     panel.traces.push_back(std::move(trace));
     if (prediction.ring_end) panel.marks.push_back(*prediction.ring_end);
     return panel;
+}
+
+// Says so under a card whose traces show columns of samples rather than every one.
+void note_envelopes(page_card* card) {
+    size_t stride = 1;
+    for (const page_panel& panel : card->panels) {
+        for (const page_trace& trace : panel.traces) {
+            if (trace.css == "samples" || trace.css == "a" || trace.css == "b") {
+                stride = std::max(stride, trace.stride);
+            }
+        }
+    }
+    if (stride == 1) return;
+    card->notes.push_back(
+            {"trace", "each mark spans " + std::to_string(stride) +
+                              " samples, drawn as their lowest and highest value, so every peak "
+                              "shows; --format wav, csv and json give every sample"});
+}
+
+// The sound of stream, or where there is too much of it for the page, a note that says where it
+// is instead.
+void add_sound(page_card* card, const std::string& label, const effect_stream& stream) {
+    if (stream.sample_count <= page_sound_samples) {
+        card->sounds.push_back({label, wav_data_uri(stream), stream.sample_count, stream.rate_hz});
+        return;
+    }
+    card->notes.push_back({label.empty() ? "sound" : "sound " + label,
+                           "not in the page: " + std::to_string(stream.sample_count) +
+                                   " samples are more than the " +
+                                   std::to_string(page_sound_samples) +
+                                   " a page plays; --format wav writes them to a file"});
 }
 
 std::string anchor_of(const std::string& set, uint32_t number) {
@@ -152,7 +183,8 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     card.notes = {{"same array", references_text(r.shares.same_array)},
                   {"same samples", references_text(r.shares.same_samples)}};
     for (const lobe& l : r.lobes) card.lobes.push_back(describe(l));
-    card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
+    note_envelopes(&card);
+    add_sound(&card, "", stream);
     return card;
 }
 
@@ -245,8 +277,9 @@ page_card diff_card(const record_change& change, const record& a, const record& 
                                                                 : c.a + " \u2192 " + c.b;
         card.lobes.push_back(std::string(what[c.what]) + " " + text);
     }
-    card.sounds = {{"A", wav_data_uri(sa), sa.sample_count, sa.rate_hz},
-                   {"B", wav_data_uri(sb), sb.sample_count, sb.rate_hz}};
+    note_envelopes(&card);
+    add_sound(&card, "A", sa);
+    add_sound(&card, "B", sb);
     return card;
 }
 
@@ -262,6 +295,7 @@ page_card unchanged_card(const record& rec, const std::string& set) {
     card.panels.push_back(samples_panel(stream, "A and B", "samples"));
     card.notes.push_back(
             {"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
+    note_envelopes(&card);
     return card;
 }
 
@@ -291,7 +325,8 @@ page_card composition_card(const composition_report& report, const std::string& 
         card.panels.push_back(acceleration_panel(report.actuator->prediction, card.span));
         for (page_fact& fact : actuator_facts_of(*report.actuator)) card.figures.push_back(fact);
     }
-    card.sounds.push_back({"", wav_data_uri(stream), stream.sample_count, stream.rate_hz});
+    note_envelopes(&card);
+    add_sound(&card, "", stream);
     return card;
 }
 

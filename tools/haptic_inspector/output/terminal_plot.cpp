@@ -95,13 +95,19 @@ int terminal_columns() {
 }
 
 std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak) {
-    const size_t count = stream.sample_count;
+    return plot_in_text(stream, stream.sample_count, columns, own_peak);
+}
+
+std::string plot_in_text(const effect_stream& stream, size_t span, int columns, bool own_peak) {
+    const size_t count = std::max<size_t>(span, stream.sample_count);
     if (count == 0) return "(no samples)\n";
     const size_t width = std::min<size_t>(std::max(columns, narrowest) - gutter_width, count);
     // Column c covers the samples whose middle lies in it, as a pixel column of an image does.
     std::vector<int> highs(width, 0), lows(width, 0);
     for (size_t c = 0; c < width; ++c) {
-        const size_t begin = column_begin(c, width, count), end = column_begin(c + 1, width, count);
+        // The zeros past the stream's end leave a column's extremes as they are.
+        const size_t begin = column_begin(c, width, count),
+                     end = std::min<size_t>(column_begin(c + 1, width, count), stream.sample_count);
         for (size_t i = begin; i < end; ++i) {
             highs[c] = std::max<int>(highs[c], stream.samples[i]);
             lows[c] = std::min<int>(lows[c], stream.samples[i]);

@@ -19,6 +19,9 @@ int terminal_columns();
 // the record's peak. Under it the time axis in ms (text_time_axis), then a line that says what
 // a column and its marks stand for.
 std::string plot_in_text(const effect_stream& stream, int columns, bool own_peak);
+// The same over span samples (at least the stream's), zeros after the stream's end: a drive
+// plotted over the ring that follows it, without a widened copy of a long drive.
+std::string plot_in_text(const effect_stream& stream, size_t span, int columns, bool own_peak);
 
 // The first of span samples that column of width columns covers: those whose middle lies in
 // it (sample_x_fraction), so that a text plot's columns hold what an image's pixels hold.
