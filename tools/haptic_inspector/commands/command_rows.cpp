@@ -549,7 +549,14 @@ Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
                false,
                {{"text"},
                 {"json", "one JSON document: the rules, the faults and the notes"},
-                {"html", review_page}}}},
+                {"html", review_page}}},
+              {"--actuator",
+               "also note what is felt of each set's records on this actuator: a ring that "
+               "outlasts the record by more than its length, a pulse over 20 ms, below 10 dB SL "
+               "at LOW (defaults f0=150,q=11,g=1)",
+               false,
+               {},
+               "f0=HZ,q=Q,g=G"}},
              {},
              {},
              run_check,
