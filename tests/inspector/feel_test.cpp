@@ -152,14 +152,17 @@ TEST(feel, check_notes_what_is_felt_only_with_an_actuator) {
         }
     }
     EXPECT_EQ(found, long_ring);
-    // velkdef's light tick is felt at LOW below 10 dB SL; its quick rise is not.
-    bool tick = false, rise = false;
+    // At LOW, velkdef's light tick is below 10 dB SL, and effect 0 just below it (9.8 dB at
+    // the light strength, 13.3 at medium); its quick rise is above.
+    bool tick = false, click = false, rise = false;
     for (const json& n : notes.at("below_10_db_sl_at_low")) {
         if (n.at("set") != "velkdef") continue;
         tick = tick || n.at("number") == 0x8007;
+        click = click || n.at("number") == 0;
         rise = rise || n.at("number") == 0x8004;
     }
     EXPECT_TRUE(tick);
+    EXPECT_TRUE(click);
     EXPECT_FALSE(rise);
 }
 
