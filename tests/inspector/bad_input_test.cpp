@@ -157,6 +157,39 @@ TEST(bad_input, outputs) {
 TEST(bad_input, commands_options_and_formats) {
     const bad_case cases[] = {
             {{}, usage, "no command given" + see_help},
+            // feel: each bad value refused by its option's name, before the library is loaded.
+            {{"feel", "--actuator", "g=0"},
+             usage,
+             "bad --actuator part 'g=0' (g is a number above 0: the peak acceleration in g of a "
+             "settled full-scale sine at f0)" +
+                     see_help},
+            {{"feel", "--actuator", "g=1,g=2"},
+             usage,
+             "--actuator part 'g=2' is given twice" + see_help},
+            {{"show", "1", "--actuator", "g=2"},
+             usage,
+             "--actuator g=G is read by feel and check; show takes f0=HZ,q=Q" + see_help},
+            {{"feel", "--scaling", "newest"},
+             usage,
+             "bad --scaling 'newest' (older, newer, newer:GAIN or factors:LOW,MEDIUM,HIGH, each "
+             "number above 0)" +
+                     see_help},
+            {{"feel", "--scaling", "factors:0.5,1"}, usage, "bad --scaling 'factors:0.5,1' (...)"},
+            {{"feel", "--scaling", "newer:-1"}, usage, "bad --scaling 'newer:-1' (...)"},
+            {{"feel", "--usage-default", "loud"},
+             usage,
+             "bad --usage-default 'loud' (off, low, medium or high)" + see_help},
+            {{"feel", "--adaptive", "1.5"},
+             usage,
+             "bad --adaptive '1.5' (the usage's factor, 0 to 1)" + see_help},
+            {{"feel", "click", "@thud"},
+             usage,
+             "'@' goes before a delay, as in @50ms, not in '@thud'" + see_help},
+            {{"feel", "6"}, usage, "no effect 6 for the HAL: its effects are 0 to 5" + see_help},
+            {{"feel", "clik"},
+             usage,
+             "unknown primitive in 'clik' (did you mean click?)" + see_help},
+            {{"feel", "click", "--all"}, usage, "feel --all plays every record of every set: ...)"},
             // A near miss of a command or an option gets the one it is near.
             {{"lsit"}, usage, "unknown command 'lsit' (did you mean list?)" + see_help},
             {{"lst"}, usage, "unknown command 'lst' (did you mean list?)" + see_help},

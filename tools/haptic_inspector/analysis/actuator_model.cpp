@@ -201,10 +201,13 @@ actuator_prediction predict(const actuator& model, size_t count, Drive drive_at,
 
 }  // namespace
 
-bool parse_actuator(const std::string& text, actuator* model, std::string* error) {
+bool parse_actuator(const std::string& text, actuator* model, std::string* error,
+                    std::optional<double>* full_scale_g) {
     actuator parsed;
+    std::optional<double> g;
     if (text == "default") {
         *model = parsed;
+        if (full_scale_g != nullptr) *full_scale_g = g;
         return true;
     }
     bool seen_f0 = false, seen_q = false;
@@ -213,31 +216,45 @@ bool parse_actuator(const std::string& text, actuator* model, std::string* error
         const std::string key = part.substr(0, equals);
         const bool is_f0 = strcasecmp(key.c_str(), "f0") == 0;
         const bool is_q = strcasecmp(key.c_str(), "q") == 0;
-        if (equals == std::string::npos || (!is_f0 && !is_q)) {
+        const bool is_g = strcasecmp(key.c_str(), "g") == 0;
+        if (equals == std::string::npos || (!is_f0 && !is_q && !is_g)) {
             *error = "bad --actuator part '" + part + "' (write f0=HZ,q=Q; either may be left out)";
             return false;
         }
-        if ((is_f0 && seen_f0) || (is_q && seen_q)) {
+        if ((is_f0 && seen_f0) || (is_q && seen_q) || (is_g && g)) {
             *error = "--actuator part '" + part + "' is given twice";
             return false;
         }
+        const char* what = is_f0 ? "f0" : is_q ? "q" : "g";
         decimal_number number;
         if (!parse_decimal_number(part.substr(equals + 1), &number) || number.negative ||
             number.is_zero()) {
-            *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") +
-                     " is a number above 0" + (is_f0 ? ", in Hz" : "") + ")";
+            *error = "bad --actuator part '" + part + "' (" + what + " is a number above 0" +
+                     (is_f0  ? ", in Hz"
+                      : is_g ? ": the peak acceleration in g of a settled full-scale sine at f0"
+                             : "") +
+                     ")";
             return false;
         }
         const double value = number.value();
         if (!isfinite(value) || !(value > 0)) {
-            *error = "bad --actuator part '" + part + "' (" + (is_f0 ? "f0" : "q") + " is " +
+            *error = "bad --actuator part '" + part + "' (" + what + " is " +
                      (value > 0 ? "too large, above 1.8e308" : "too small, below 5e-324") + ")";
             return false;
+        }
+        if (is_g) {
+            if (full_scale_g == nullptr) {
+                *error = "--actuator part '" + part + "' is not read here (f0=HZ,q=Q)";
+                return false;
+            }
+            g = value;
+            continue;
         }
         (is_f0 ? parsed.f0_hz : parsed.q) = value;
         (is_f0 ? seen_f0 : seen_q) = true;
     }
     *model = parsed;
+    if (full_scale_g != nullptr) *full_scale_g = g;
     return true;
 }
 

@@ -21,10 +21,16 @@ struct actuator {
     double q = 11;
 };
 
-// "f0=HZ,q=Q" with either part left out (it keeps its default), or "default". Refuses a
-// malformed part, a repeated or unknown one, and values that are not finite and positive,
-// quoting the part.
-bool parse_actuator(const std::string& text, actuator* model, std::string* error);
+// The actuator's unit in g: the peak acceleration of a settled full-scale sine at f0, as a
+// data sheet or a measurement gives it. What is felt is read in g; without a figure given,
+// in a round one, which is no measurement.
+constexpr double default_full_scale_g = 1;
+
+// "f0=HZ,q=Q,g=G" with any part left out (it keeps its default), or "default"; g goes to
+// *full_scale_g, and is refused when that is null. Refuses a malformed part, a repeated or unknown
+// one, and values that are not finite and positive, quoting the part.
+bool parse_actuator(const std::string& text, actuator* model, std::string* error,
+                    std::optional<double>* full_scale_g = nullptr);
 
 // Whether the model can be run on samples at rate_hz: f0 must lie below half the rate.
 bool check_actuator_rate(const actuator& model, double rate_hz, std::string* error);

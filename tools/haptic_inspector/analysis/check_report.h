@@ -60,6 +60,18 @@ struct edge_note {
     size_t at_minus_128;
 };
 
+// What is felt of a set's record on the actuator check was given (felt_lints.h): its ring
+// outlasting it by more than its own length, a pulse over crisp_pulse_ms, or under the usable
+// sensation level at LOW. value is the ring after the record or the pulse in ms, or the level
+// in dB.
+enum class felt_lint { long_ring, long_pulse, below_usable_at_low };
+struct felt_note {
+    felt_lint kind;
+    uint32_t number;
+    size_t set;  // into check_report::sets
+    double value;
+};
+
 struct check_report {
     std::string library;
     // What was asked: every number under every profile (nullopt: unset), passes times over.
@@ -76,6 +88,10 @@ struct check_report {
     std::vector<duration_note> durations;
     std::vector<length_note> lengths;
     std::vector<edge_note> edges;
+    // With an actuator: its f0 and Q, the g the notes assume (given or the default), and them.
+    std::optional<double> felt_f0_hz, felt_q, felt_g;
+    bool felt_g_given = false;
+    std::vector<felt_note> felt;
 
     // Every rule ok.
     bool passed() const;

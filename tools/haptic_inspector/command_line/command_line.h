@@ -10,6 +10,7 @@
 
 #include "analysis/actuator_model.h"
 #include "analysis/composition.h"
+#include "analysis/intensity_scaling.h"
 
 namespace inspector {
 
@@ -19,8 +20,8 @@ struct options {
     std::optional<std::string> profile;
     bool all = false;
     std::optional<std::string> format;
-    std::optional<std::string> out;    // the output folder
-    std::optional<std::string> image;  // an image file to write (PNG or SVG)
+    std::optional<std::string> out;               // the output folder
+    std::optional<std::string> image;             // an image file to write (PNG or SVG)
     std::optional<std::string> label_a, label_b;  // what diff's sides are, beside their paths
     std::optional<std::string> scale;
     bool no_plot = false;
@@ -35,8 +36,14 @@ struct options {
     double timeout_seconds = 10;          // how long each library's loader may take
     std::optional<std::string> actuator;  // as given; the model parsed from it below
     std::optional<inspector::actuator> actuator_model;
+    std::optional<double> full_scale_g;                       // the actuator's g=G
     std::optional<std::string> max_delay_ms, max_primitives;  // as given; the limits below
     composition_limits limits;
+    // feel's setting: the curve and the usage's adaptive factor, and the usage's default
+    // intensity; as given, and parsed below.
+    std::optional<std::string> scaling, usage_default, adaptive;
+    intensity_scaling felt_scaling;
+    intensity felt_usage_default = intensity::medium;
 
     bool library_given() const { return given.count("--library") != 0; }
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "analysis/check_judgement.h"
+#include "analysis/felt_lints.h"
 #include "command_line/exit_codes.h"
 #include "commands/commands.h"
 #include "loading/file_identity.h"
@@ -24,7 +25,9 @@ int run_check(const options& opts) {
     if (!make_calls(library, check_plan(), opts.timeout_seconds, &calls, &error)) {
         return fail(exit_library, error);
     }
-    const check_report report = judge_check(library, calls);
+    check_report report = judge_check(library, calls);
+    if (opts.actuator_model)
+        add_felt_notes(&report, calls, *opts.actuator_model, opts.full_scale_g);
     if (opts.format && *opts.format == "html") {
         std::vector<std::pair<std::string, std::string>> rows;
         std::string rows_error;

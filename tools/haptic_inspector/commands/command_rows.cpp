@@ -4,10 +4,13 @@
 // here.
 #include "command_line/command_table.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <memory>
 
 #include "analysis/decimal_number.h"
+#include "analysis/felt_report.h"
 #include "analysis/record_words.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
@@ -54,11 +57,85 @@ bool accept_timeout(const std::string& value, options* opts, std::string* error)
     return true;
 }
 
-// "f0=HZ,q=Q", either part left out, or "default".
+// "f0=HZ,q=Q,g=G", any part left out, or "default". Only feel and check read what is felt,
+// so elsewhere a g would be ignored: refused instead.
 bool accept_actuator(const std::string& value, options* opts, std::string* error) {
     actuator model;
-    if (!parse_actuator(value, &model, error)) return false;
+    std::optional<double> g;
+    if (!parse_actuator(value, &model, error, &g)) return false;
+    if (g && opts->command != "feel" && opts->command != "check") {
+        *error = "--actuator g=G is read by feel and check; " + opts->command + " takes f0=HZ,q=Q";
+        return false;
+    }
     opts->actuator_model = model;
+    opts->full_scale_g = g;
+    return true;
+}
+
+// A number above 0, finite, as a factor or gain.
+bool positive_number(const std::string& text, float* value) {
+    decimal_number number;
+    if (!parse_decimal_number(text, &number) || number.negative || number.is_zero()) return false;
+    const double parsed = number.value();
+    if (!(parsed > 0) || parsed > 1e6) return false;
+    *value = static_cast<float>(parsed);
+    return true;
+}
+
+// "older", "newer", "newer:GAIN" or "factors:LOW,MEDIUM,HIGH".
+bool accept_scaling(const std::string& value, options* opts, std::string* error) {
+    intensity_scaling scaling;
+    const size_t colon = value.find(':');
+    const std::string kind = value.substr(0, colon);
+    const std::string rest = colon == std::string::npos ? "" : value.substr(colon + 1);
+    bool ok = false;
+    if (kind == "older" && colon == std::string::npos) {
+        scaling.kind = scaling_kind::older;
+        ok = true;
+    } else if (kind == "newer") {
+        scaling.kind = scaling_kind::newer;
+        ok = colon == std::string::npos || positive_number(rest, &scaling.gain);
+    } else if (kind == "factors" && colon != std::string::npos) {
+        scaling.kind = scaling_kind::device_factors;
+        size_t from = 0, count = 0;
+        ok = true;
+        while (ok && count < 3) {
+            const size_t comma = rest.find(',', from);
+            ok = positive_number(rest.substr(from, comma - from), &scaling.device_factors[count]);
+            ++count;
+            if (comma == std::string::npos) break;
+            from = comma + 1;
+        }
+        ok = ok && count == 3 && std::count(rest.begin(), rest.end(), ',') == 2;
+    }
+    if (!ok) {
+        *error = "bad --scaling '" + value +
+                 "' (older, newer, newer:GAIN or factors:LOW,MEDIUM,HIGH, each number above 0)";
+        return false;
+    }
+    scaling.adaptive_factor = opts->felt_scaling.adaptive_factor;
+    opts->felt_scaling = scaling;
+    return true;
+}
+
+bool accept_usage_default(const std::string& value, options* opts, std::string* error) {
+    for (intensity i : every_intensity) {
+        if (strcasecmp(value.c_str(), intensity_name(i)) == 0) {
+            opts->felt_usage_default = i;
+            return true;
+        }
+    }
+    *error = "bad --usage-default '" + value + "' (off, low, medium or high)";
+    return false;
+}
+
+bool accept_adaptive(const std::string& value, options* opts, std::string* error) {
+    decimal_number number;
+    if (!parse_decimal_number(value, &number) || number.negative || number.value() > 1) {
+        *error = "bad --adaptive '" + value + "' (the usage's factor, 0 to 1)";
+        return false;
+    }
+    opts->felt_scaling.adaptive_factor = static_cast<float>(number.value());
     return true;
 }
 
@@ -193,6 +270,15 @@ const std::vector<option_spec>& option_table() {
              &options::max_delay_ms, nullptr, accept_max_delay},
             {"--max-primitives", "N", "the most primitives taken (default: 256)", plain,
              &options::max_primitives, nullptr, accept_max_primitives},
+            {"--scaling", "CURVE",
+             "how the setting scales a composition: older, newer (the default; gain 1.4), "
+             "newer:GAIN, or factors:LOW,MEDIUM,HIGH, a device's three linear factors",
+             plain, &options::scaling, nullptr, accept_scaling},
+            {"--usage-default", "INTENSITY",
+             "the usage's default intensity, off, low, medium (the default) or high", plain,
+             &options::usage_default, nullptr, accept_usage_default},
+            {"--adaptive", "F", "the usage's adaptive factor, 0 to 1, applied last (default: 1)",
+             plain, &options::adaptive, nullptr, accept_adaptive},
     };
     return rows;
 }
@@ -407,6 +493,50 @@ plays, then the total duration and the peak, and a plot of the samples.
 it, and a delay or a count of primitives above the limit, naming the limit.
 Exits with 1 when the library has no record for a primitive.
 )"},
+            {"feel",
+             "what the user feels at each intensity setting, as played",
+             {{"VIBRATION",
+               "an effect's number, or primitives as compose takes them, with a delay NUMBERms "
+               "(a pause after the previous primitive ends) or @NUMBERms (a start offset from "
+               "the previous primitive's start) before any (default: every record of the set)",
+               true, nullptr, true}},
+             nullptr,
+             {{"--profile"},
+              {"--all", "every set's records, each set by its name as the profile"},
+              {"--format",
+               nullptr,
+               false,
+               {{"text"},
+                {"json", "one JSON document: the settings, each record's rows and timing"}}},
+              {"--actuator",
+               "the actuator: f0 in Hz, Q, and g, the peak acceleration in g of a settled "
+               "full-scale sine at f0 (defaults f0=150,q=11,g=1)",
+               false,
+               {},
+               "f0=HZ,q=Q,g=G"},
+              {"--scaling"},
+              {"--usage-default"},
+              {"--adaptive"},
+              {"--max-delay-ms"},
+              {"--max-primitives"}},
+             {{"--profile", "--all"}},
+             {},
+             run_feel,
+             R"(Plays a vibration at each intensity setting, OFF, LOW, MEDIUM and HIGH, as
+the platform does: a composition's scales through the chosen curve (then the
+adaptive factor), an effect at the setting's strength (LOW light, MEDIUM
+medium, HIGH strong), through the vibrator HAL adapter. Per setting: what is
+sent, the peak sample played, the actuator's predicted peak acceleration in g,
+its change in dB from the usage's default setting, and its sensation level
+(dB above the skin's threshold at the frequency of the strongest acceleration).
+Notes: a setting that plays as the one below (no headroom), a step under
+2.2 dB, below 10 dB SL, and a pulse over 20 ms. A composition's timing follows:
+the pauses the HAL gets, the primitives dropped and the compose calls.
+Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
+)",
+             R"(Refuses what compose refuses, and '@' before anything but a delay. Exits with
+1 when the library has no record for a primitive or the HAL refuses it.
+)"},
             {"check",
              "whether a library keeps what a vibrator HAL relies on",
              {{"LIBRARY",
@@ -419,7 +549,14 @@ Exits with 1 when the library has no record for a primitive.
                false,
                {{"text"},
                 {"json", "one JSON document: the rules, the faults and the notes"},
-                {"html", review_page}}}},
+                {"html", review_page}}},
+              {"--actuator",
+               "also note what is felt of each set's records on this actuator: a ring that "
+               "outlasts the record by more than its length, a pulse over 20 ms, below 10 dB SL "
+               "at LOW (defaults f0=150,q=11,g=1)",
+               false,
+               {},
+               "f0=HZ,q=Q,g=G"}},
              {},
              {},
              run_check,

@@ -14,6 +14,7 @@ int run_plot(const options& opts);
 int run_diff(const options& opts);
 int run_compose(const options& opts);
 int run_check(const options& opts);
+int run_feel(const options& opts);
 
 // Whether path names an image plot can write (.png or .svg, in any case).
 bool is_plot_file(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "analysis/check_rules.h"
 #include "model/records.h"
+#include "output/check_felt.h"
 #include "output/check_text.h"
 #include "output/json_output.h"
 #include "output/report_header.h"
@@ -87,7 +88,7 @@ std::string check_json(const check_report& report) {
         item["at_minus_128"] = e.at_minus_128;
         edges.push_back(item);
     }
-    const json document = {
+    json document = {
             {"library", report.library},
             {"passed", report.passed()},
             {"asked",
@@ -104,6 +105,7 @@ std::string check_json(const check_report& report) {
               {"length_changes", lengths},
               {"not_ending_at_zero", edges}}},
     };
+    if (report.felt_g) document["notes"]["felt"] = felt_notes_json(report);
     return json_text(document);
 }
 

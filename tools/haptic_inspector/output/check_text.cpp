@@ -7,6 +7,7 @@
 #include "analysis/check_rules.h"
 #include "model/printable.h"
 #include "model/records.h"
+#include "output/check_felt.h"
 #include "output/report_header.h"
 #include "output/text_layout.h"
 
@@ -227,6 +228,7 @@ std::string check_text(const check_report& report, int columns) {
             text += wrapped("  ", 4, edge_text(report, e), columns);
         }
     }
+    text += felt_notes_text(report, columns);
     return text + "\n" + summary_text(report) + "\n";
 }
 

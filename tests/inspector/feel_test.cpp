@@ -1,0 +1,169 @@
+// feel on the real library: the grid against the chain's own functions and the test's own
+// arithmetic, a composition's timing as the HAL gets it, and check's notes on what is felt.
+#include <math.h>
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "analysis/actuator_model.h"
+#include "analysis/intensity_scaling.h"
+#include "analysis/skin_threshold.h"
+#include "inspector_run.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+json feel_json(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {"feel", "--format", "json"};
+    all.insert(all.end(), args.begin(), args.end());
+    const run_result run = run_inspector(all);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return json::parse(run.out);
+}
+
+bool has_note(const json& setting, const std::string& note) {
+    for (const json& n : setting.at("notes")) {
+        if (n == note) return true;
+    }
+    return false;
+}
+
+TEST(feel, the_grid_of_a_set_is_what_the_chain_makes_of_each_record) {
+    const double g = 1.5;
+    const json doc = feel_json({"--profile", "crisp", "--actuator", "g=1.5"});
+    ASSERT_EQ(doc.at("sets").size(), 1u);
+    const json& records = doc.at("sets")[0].at("records");
+    ASSERT_EQ(records.size(), 15u);
+    const uint32_t numbers[] = {0x8000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007,
+                                0x8008, 0,      1,      2,      3,      4,      5};
+    for (size_t r = 0; r < 15; ++r) {
+        const json& rec = records[r];
+        const json& s = rec.at("settings");
+        SCOPED_TRACE(rec.at("vibration").get<std::string>());
+        ASSERT_EQ(s.size(), 4u);
+        EXPECT_FALSE(s[0].at("plays"));
+        const effect_stream& served = *record_under("crisp", numbers[r]);
+        if (numbers[r] & 0x8000) {
+            // LOW sends 1/1.4 of full scale, MEDIUM and HIGH full scale: HIGH has no headroom.
+            EXPECT_NEAR(s[1].at("scales")[0].get<double>(), 1 / 1.4, 1e-4);
+            EXPECT_NEAR(s[1].at("scales")[0].get<double>(),
+                        inspector::newer_curve(inspector::level_factor({}, -1), 1), 1e-6);
+            EXPECT_EQ(s[2].at("scales")[0], 1.0);
+            EXPECT_EQ(s[3].at("scales")[0], 1.0);
+            if (peak_of(served) > 0) EXPECT_TRUE(has_note(s[3], "plays as MEDIUM: no headroom"));
+        } else {
+            const char* strengths[] = {"light", "medium", "strong"};
+            const double gains[] = {0.5, 0.75, 1};
+            for (size_t i = 1; i < 4; ++i) {
+                EXPECT_EQ(s[i].at("strength"), strengths[i - 1]);
+                EXPECT_EQ(s[i].at("gain").get<double>(), gains[i - 1]);
+                EXPECT_TRUE(!has_note(s[i], "plays as MEDIUM: no headroom"));
+            }
+        }
+        // The record plays as served at MEDIUM (a primitive at scale 1, an effect at 0.75),
+        // and its acceleration is the model's peak in g.
+        const json& medium = s[2];
+        const double medium_gain = numbers[r] & 0x8000 ? 1 : 0.75;
+        int peak = 0;
+        for (uint32_t i = 0; i < served.sample_count; ++i) {
+            const double v = round(served.samples[i] * medium_gain);
+            peak = std::max(peak, static_cast<int>(fabs(v)));
+        }
+        EXPECT_EQ(medium.at("peak_samples"), peak);
+        if (numbers[r] & 0x8000) {
+            const inspector::actuator_prediction p =
+                    inspector::predict_actuator(inspector::actuator{}, served);
+            EXPECT_NEAR(medium.at("peak_g").get<double>(), p.figures.peak * g, 1e-9);
+        }
+        if (peak == 0) continue;
+        for (size_t i = 1; i < 4; ++i) {
+            // The level is 20 log10 of the peak above the threshold at the frequency given;
+            // the change is against MEDIUM.
+            const double at_hz = s[i].at("at_hz");
+            const double peak_g = s[i].at("peak_g");
+            EXPECT_NEAR(s[i].at("sensation_level_db").get<double>(),
+                        20 * log10(peak_g) - inspector::perception_threshold_db(at_hz), 1e-9);
+            EXPECT_NEAR(s[i].at("change_db").get<double>(),
+                        20 * log10(peak_g / medium.at("peak_g").get<double>()), 1e-9);
+            EXPECT_EQ(has_note(s[i], "below 10 dB SL"),
+                      s[i].at("sensation_level_db").get<double>() < 10);
+        }
+    }
+}
+
+// The platform's example with this adapter's 31 ms click: light_tick 10 ms after the click's
+// start is dropped; thud's offset counts from light_tick's start, 135 ms, 4 ms after the
+// click ends. Then a composition one over the HAL's size is played as two calls.
+TEST(feel, a_composition_is_timed_and_split_as_the_hal_gets_it) {
+    const run_result text = run_inspector({"feel", "@100ms", "click", "@10ms", "light_tick",
+                                           "@25ms", "thud", "--scaling", "older"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("dropped: light_tick (the 2nd: it would start before click ends)"),
+              std::string::npos)
+            << text.out;
+    EXPECT_NE(text.out.find("call 1: primitives 1-2, from 0 ms, complete after 169 ms"),
+              std::string::npos)
+            << text.out;
+    const json doc = feel_json({"@100ms click", "@10ms light_tick", "@25ms thud"});
+    const json& timing = doc.at("sets")[0].at("records")[0].at("timing");
+    ASSERT_EQ(timing.at("entries").size(), 2u);
+    EXPECT_EQ(timing.at("entries")[0].at("pause_ms"), 100);
+    EXPECT_EQ(timing.at("entries")[1].at("pause_ms"), 4);
+    EXPECT_EQ(timing.at("dropped")[0].at("primitive"), "light_tick");
+
+    std::vector<std::string> many(257, "light_tick");
+    many.insert(many.end(), {"--max-primitives", "300"});
+    const json split = feel_json(many);
+    const json& calls = split.at("sets")[0].at("records")[0].at("timing").at("calls");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].at("entries"), 256);
+    EXPECT_EQ(calls[1].at("entries"), 1);
+    EXPECT_EQ(calls[1].at("starts_ms"), calls[0].at("complete_after_ms"));
+    EXPECT_EQ(calls[0].at("complete_after_ms"), 256 * 20);
+}
+
+// The notes fail nothing: the status and the faults stay as they are, and without an actuator
+// there are none.
+TEST(feel, check_notes_what_is_felt_only_with_an_actuator) {
+    const run_result plain = run_inspector({"check", "--format", "json"});
+    const run_result felt =
+            run_inspector({"check", "--format", "json", "--actuator", "f0=150,q=11,g=1"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(felt.status, 0);
+    const json a = json::parse(plain.out), b = json::parse(felt.out);
+    EXPECT_FALSE(a.at("notes").contains("felt"));
+    EXPECT_EQ(a.at("faults"), b.at("faults"));
+    const json& notes = b.at("notes").at("felt");
+    EXPECT_EQ(notes.at("full_scale_g"), 1.0);
+    // velkdef's thud: its ring after the record, from the model itself.
+    const effect_stream& thud = *record_under("velkdef", 0x8002);
+    const inspector::actuator_prediction p = inspector::predict_actuator({}, thud);
+    ASSERT_TRUE(p.ring_end);
+    const double ring_after_ms = (*p.ring_end - thud.sample_count) * 1000.0 / thud.rate_hz;
+    bool long_ring = ring_after_ms > thud.sample_count * 1000.0 / thud.rate_hz, found = false;
+    for (const json& n : notes.at("ring_outlasts_record")) {
+        if (n.at("set") == "velkdef" && n.at("number") == 0x8002) {
+            found = true;
+            EXPECT_NEAR(n.at("value").get<double>(), ring_after_ms, 1e-9);
+        }
+    }
+    EXPECT_EQ(found, long_ring);
+    // At LOW, velkdef's light tick is below 10 dB SL, and effect 0 just below it (9.8 dB at
+    // the light strength, 13.3 at medium); its quick rise is above.
+    bool tick = false, click = false, rise = false;
+    for (const json& n : notes.at("below_10_db_sl_at_low")) {
+        if (n.at("set") != "velkdef") continue;
+        tick = tick || n.at("number") == 0x8007;
+        click = click || n.at("number") == 0;
+        rise = rise || n.at("number") == 0x8004;
+    }
+    EXPECT_TRUE(tick);
+    EXPECT_TRUE(click);
+    EXPECT_FALSE(rise);
+}
+
+}  // namespace

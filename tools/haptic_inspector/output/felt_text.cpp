@@ -1,0 +1,217 @@
+#include "output/felt_text.h"
+
+#include <stdio.h>
+
+#include "analysis/skin_threshold.h"
+#include "output/report_header.h"
+
+namespace inspector {
+
+namespace {
+
+using haptic_hal::hal_status;
+
+std::string format(const char* pattern, double value) {
+    char text[64];
+    snprintf(text, sizeof(text), pattern, value);
+    return text;
+}
+
+// A scale as sent, to the four decimals that tell the settings apart: 0.7143, 1.
+std::string scale_text(double value) {
+    std::string text = format("%.4f", value);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+const char* strength_name(haptic_hal::effect_strength s) {
+    switch (s) {
+        case haptic_hal::effect_strength::light:
+            return "light";
+        case haptic_hal::effect_strength::medium:
+            return "medium";
+        case haptic_hal::effect_strength::strong:
+            return "strong";
+    }
+    return "?";
+}
+
+const char* status_name(hal_status s) {
+    return s == hal_status::unsupported_operation ? "unsupported" : "illegal argument";
+}
+
+std::string padded(std::string text, size_t width) {
+    if (text.size() < width) text.append(width - text.size(), ' ');
+    return text;
+}
+
+std::string right(const std::string& text, size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+constexpr size_t record_width = 19, setting_width = 8, sent_width = 9;
+
+std::string sent_text(const felt_record& record, const felt_setting& row) {
+    if (row.strength) return strength_name(*row.strength);
+    if (row.scales.size() == 1 && record.vibration.primitives.size() == 1) {
+        return scale_text(row.scales[0]);
+    }
+    return "below";
+}
+
+std::string row_text(const felt_record& record, const felt_setting& row, bool first) {
+    // A label too long for its column stands on a line of its own.
+    const std::string& label = record.vibration.label;
+    const bool fits = label.size() < record_width;
+    std::string line = first && !fits ? label + "\n" : "";
+    line += padded(first && fits ? label : "", record_width) +
+            padded(intensity_name(row.user), setting_width);
+    if (!row.plays) return line + "muted\n";
+    line += padded(sent_text(record, row), sent_width);
+    if (row.status != hal_status::ok)
+        return line + "the HAL refuses it: " + status_name(row.status) + "\n";
+    const felt_figures& f = row.figures;
+    line += right(std::to_string(f.peak_samples), 4) + right(format("%.3f", f.peak_g), 9) +
+            right(row.change_db ? format("%+.1f", *row.change_db) : "-", 8) +
+            right(f.sensation_level_db ? format("%.1f", *f.sensation_level_db) : "-", 7) +
+            right(f.at_hz ? format("%.0f", *f.at_hz) : "-", 6);
+    return line + "\n";
+}
+
+std::string note_lines(const std::vector<std::string>& notes, size_t indent) {
+    std::string text;
+    for (const std::string& note : notes) text += std::string(indent, ' ') + "note: " + note + "\n";
+    return text;
+}
+
+std::string ordinal(size_t n) {
+    const char* suffix = n % 10 == 1 && n % 100 != 11   ? "st"
+                         : n % 10 == 2 && n % 100 != 12 ? "nd"
+                         : n % 10 == 3 && n % 100 != 13 ? "rd"
+                                                        : "th";
+    return std::to_string(n) + suffix;
+}
+
+std::string timing_text(const felt_record& record) {
+    const felt_timing& t = *record.timing;
+    const felt_vibration& v = record.vibration;
+    std::string text = "\nsent, each primitive's scale (pauses as the HAL gets them):\n";
+    text += "  " + padded("primitive", 20) + right("pause", 8);
+    for (size_t s = 1; s < every_intensity.size(); ++s) {
+        text += right(intensity_name(every_intensity[s]), 8);
+    }
+    text += "\n";
+    for (size_t k = 0; k < t.entries.size(); ++k) {
+        text += "  " + padded(v.primitive_texts[t.kept[k]], 20) +
+                right(std::to_string(t.entries[k].delay_ms) + " ms", 8);
+        for (size_t s = 1; s < every_intensity.size(); ++s) {
+            const felt_setting& row = record.settings[s];
+            text += right(row.plays && k < row.scales.size() ? scale_text(row.scales[k]) : "-", 8);
+        }
+        text += "\n";
+    }
+    for (size_t d : t.dropped) {
+        size_t before = 0;  // the last primitive kept before it, which it would overlap
+        for (size_t k : t.kept) {
+            if (k < d) before = k;
+        }
+        text += "dropped: " + v.primitive_texts[d] + " (the " + ordinal(d + 1) +
+                ": it would start before " + v.primitive_texts[before] + " ends)\n";
+    }
+    text += std::to_string(t.calls.size()) +
+            (t.calls.size() == 1 ? " compose call" : " compose calls") + " of at most " +
+            std::to_string(t.call_size) + " primitives, one after another:\n";
+    for (size_t c = 0; c < t.calls.size(); ++c) {
+        const felt_call& call = t.calls[c];
+        text += "  call " + std::to_string(c + 1) + ": primitives " +
+                std::to_string(call.first_entry + 1) + "-" +
+                std::to_string(call.first_entry + call.entries) + ", from " +
+                std::to_string(call.starts_ms) + " ms, " +
+                (call.status == hal_status::ok
+                         ? "complete after " + std::to_string(call.complete_after_ms) + " ms"
+                         : std::string("refused: ") + status_name(call.status)) +
+                "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::string> setting_notes(const felt_setting& setting) {
+    std::vector<std::string> notes;
+    if (setting.plays_as) {
+        notes.push_back(std::string("plays as ") + intensity_name(*setting.plays_as) +
+                        ": no headroom");
+    }
+    if (setting.small_step) notes.push_back(format("steps under %.1f dB", noticeable_step_db));
+    if (setting.below_usable) {
+        notes.push_back(format("below %.0f dB SL", usable_sensation_level_db));
+    }
+    return notes;
+}
+
+std::vector<std::string> record_notes(const felt_record& record) {
+    if (!record.long_pulse) return {};
+    const felt_setting& reference = record.settings[*record.reference];
+    return {format("a pulse over %.0f ms", crisp_pulse_ms) +
+            format(" (%.1f ms at ", *reference.figures.pulse_ms) + intensity_name(reference.user) +
+            ")"};
+}
+
+std::string scaling_text(const intensity_scaling& scaling) {
+    std::string text;
+    switch (scaling.kind) {
+        case scaling_kind::older:
+            text = "older";
+            break;
+        case scaling_kind::newer:
+            text = "newer, gain " +
+                   scale_text(scaling.gain > 1 ? scaling.gain : default_scaling_gain);
+            if (!(scaling.gain > 1))
+                text += " (" + scale_text(scaling.gain) + " given: at or below 1 it is 1.4)";
+            break;
+        case scaling_kind::device_factors:
+            text = "factors " + scale_text(scaling.device_factors[0]) + ", " +
+                   scale_text(scaling.device_factors[1]) + ", " +
+                   scale_text(scaling.device_factors[2]) + " (LOW, MEDIUM, HIGH)";
+            break;
+    }
+    if (scaling.adaptive_factor != 1)
+        text += "; adaptive factor " + scale_text(scaling.adaptive_factor);
+    return text;
+}
+
+std::string felt_actuator_text(const felt_request& request) {
+    return "f0 " + exact_text(request.model.f0_hz) + " Hz, Q " + exact_text(request.model.q) +
+           ", " + exact_text(request.g()) + " g at full scale" +
+           (request.full_scale_g ? "" : " (a default: --actuator g=G)");
+}
+
+std::string felt_text(const felt_report& report, int columns) {
+    std::string text;
+    for (size_t s = 0; s < report.sets.size(); ++s) {
+        const felt_set& set = report.sets[s];
+        std::vector<header_line> lines = header_lines(set.header);
+        lines.push_back({"scaling", scaling_text(report.request.scaling) + "; usage default " +
+                                            intensity_name(report.request.usage_default)});
+        lines.push_back({"actuator", felt_actuator_text(report.request)});
+        if (s > 0) text += "\n";
+        text += header_text(lines, columns, header_layout::facts) + "\n";
+        text += padded("record", record_width) + padded("setting", setting_width) +
+                padded("sent", sent_width) + "peak  accel g  change  SL dB    Hz\n";
+        for (const felt_record& record : set.records) {
+            for (size_t r = 0; r < record.settings.size(); ++r) {
+                text += row_text(record, record.settings[r], r == 0);
+                text += note_lines(setting_notes(record.settings[r]), record_width + setting_width);
+            }
+            text += note_lines(record_notes(record), record_width);
+            if (record.timing && record.vibration.primitives.size() > 1) {
+                text += timing_text(record);
+            }
+        }
+    }
+    return text;
+}
+
+}  // namespace inspector

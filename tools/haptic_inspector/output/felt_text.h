@@ -1,0 +1,24 @@
+// What feel prints: per set the header, then per vibration one row per setting and its notes,
+// and a composition's timing as the HAL gets it. The notes' words are here, for JSON too.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/felt_report.h"
+
+namespace inspector {
+
+// "plays as MEDIUM: no headroom", "steps under 2.2 dB", "below 10 dB SL".
+std::vector<std::string> setting_notes(const felt_setting& setting);
+// "a pulse over 20 ms (31.2 ms)".
+std::vector<std::string> record_notes(const felt_record& record);
+
+// "newer, gain 1.4", "older", "factors 0.5, 1, 1.5"; the adaptive factor when not 1.
+std::string scaling_text(const intensity_scaling& scaling);
+// "f0 150 Hz, Q 11, 1 g at full scale (a default: --actuator g=G)".
+std::string felt_actuator_text(const felt_request& request);
+
+std::string felt_text(const felt_report& report, int columns);
+
+}  // namespace inspector
