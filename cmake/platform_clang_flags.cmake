@@ -4,6 +4,11 @@
 # whole suite is compiled as the device compiles the library. The library's own link line in
 # vibrator_effect_library.cmake (version script, needed libraries in order) comes after these.
 
+# Static libraries of ThinLTO objects are archived by the same LLVM that wrote the bitcode: an
+# older llvm-ar (Debian's llvm-ar is 14) cannot read LLVM 19's and fails the archive.
+find_program(CMAKE_AR llvm-ar-19 REQUIRED)
+find_program(CMAKE_RANLIB llvm-ranlib-19 REQUIRED)
+
 # Compile. Where each group comes from (file names under build/soong/cc/):
 set(PLATFORM_CLANG_COMPILE_FLAGS
     # A release build's optimisation level, and position-independent code for a shared library.

@@ -9,7 +9,7 @@ source scripts/lib/apt_install.sh
 source scripts/lib/reproducible_library.sh
 
 bash scripts/setup.sh
-apt_install clang-19 lld-19
+apt_install clang-19 lld-19 llvm-19
 
 cmake --preset host-clang
 cmake --build --preset host-clang

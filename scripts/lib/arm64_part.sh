@@ -14,7 +14,7 @@ arm64_part() {
     bash scripts/setup.sh
     # A clang preset builds with the device's toolchain.
     case "$preset" in
-        *clang*) apt_install clang-19 lld-19 ;;
+        *clang*) apt_install clang-19 lld-19 llvm-19 ;;
     esac
     arm64_guest_prerequisites "build/$preset"
 
