@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/composition.h"
 #include "analysis/decimal_number.h"
 #include "analysis/record_words.h"
 #include "command_line/exit_codes.h"
@@ -94,6 +95,11 @@ bool accept_check_library(const std::string&, options* opts, std::string* error)
     return false;
 }
 
+// compose's sequence, checked against the limits once every option is read.
+bool finish_sequence(options* opts, std::string* error) {
+    return parse_sequence(opts->operands, opts->limits, &opts->parts, error);
+}
+
 // check's help lists its rules from the one table check judges by.
 const char* check_description() {
     static const std::string text =
@@ -107,14 +113,17 @@ const char* check_description() {
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
-// One of the fifteen records a set lists, by name or number, for export.
-bool accept_listed_record(const std::string& value, options* opts, std::string* error) {
+// A record by name or number, as show takes it, for export.
+bool accept_export_record(const std::string& value, options* opts, std::string* error) {
     uint32_t number = 0;
     if (!parse_record_word(value, &number, error)) return false;
+    // --all writes each set's files under the set's name, for the records every set lists; a
+    // number beyond them answers only as the lookup reads it under one profile.
     const std::vector<uint32_t>& listed = record_numbers();
-    if (std::find(listed.begin(), listed.end(), number) == listed.end()) {
-        *error = "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; " + value +
-                 " is not one of them";
+    if (opts->all && std::find(listed.begin(), listed.end(), number) == listed.end()) {
+        *error = "export --all writes the records every set lists, 0x8000 to 0x8008 and 0 to "
+                 "5; " +
+                 value + " is not one of them: leave out --all, or ask with --profile";
         return false;
     }
     // A record named twice is written once.
@@ -122,7 +131,7 @@ bool accept_listed_record(const std::string& value, options* opts, std::string* 
         opts->records.push_back(number);
     }
     // A snapshot holds every record: one without some would read as records not served.
-    if (opts->all && opts->format && *opts->format == "json") {
+    if (opts->all && opts->output == output_format::json) {
         *error = "export --format json --all writes a snapshot, which holds every record: leave "
                  "out the records, or --all";
         return false;
@@ -132,7 +141,7 @@ bool accept_listed_record(const std::string& value, options* opts, std::string* 
 
 // show's scale is its text plot's: refused where there is none, rather than ignored.
 bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
-    if (opts->format && *opts->format != "text") {
+    if (opts->output != output_format::text) {
         *error = "--scale is the text plot's scale, and --format " + *opts->format +
                  " has no text plot";
         return false;
@@ -217,7 +226,7 @@ const std::vector<command_spec>& command_table() {
                "place of the sample figures; in JSON beside them"}},
              {{"--profile", "--all"}},
              {},
-             run_list,
+             analyse_list,
              R"(Lists the records that the profile selects: primitives 0x8000-0x8008, then
 effects 0-5. It names the set that answered and gives, per record: number,
 the platform's name, samples, duration in ms at the record's rate, peak
@@ -226,7 +235,14 @@ that return the same sample array ("shares") or another array with equal
 samples ("equals"): "2" in this set, "crisp:5" in another, "-" for none.
 The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set,
+             true,
+             {{{output_format::json},
+               "--all",
+               true,
+               "list --all --format json: one document holds one set; use export --format json "
+               "--all --out DIR for every set"}}},
             {"show",
              "one record: its facts, a plot, its spectrum and its lobes",
              {{"RECORD",
@@ -254,7 +270,7 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
               {"--no-lobes"}},
              {},
              {},
-             run_show,
+             analyse_show,
              R"(Shows one record: its facts, a plot of its samples as wide as the terminal
 ($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
 lobes, the runs of samples of one sign, each with its peak, where the peak is
@@ -262,13 +278,15 @@ first reached and how many samples hold it.
 )",
              R"(The dominant frequency and the spectrum come from the samples less their
 mean. Exits with 1 when the library has no record for RECORD.
-)"},
+)",
+             load_need::one_record,
+             true},
             {"export",
              "one WAV, CSV or JSON file per record",
              {{"RECORD",
                "only these records: a primitive's name as compose takes it (click, light_tick), "
-               "or a number as list prints it (default: every record)",
-               true, accept_listed_record, true}},
+               "or a number as show takes it (default: every record)",
+               true, accept_export_record, true}},
              nullptr,
              {{"--format",
                nullptr,
@@ -285,12 +303,13 @@ mean. Exits with 1 when the library has no record for RECORD.
                with_set_names("all the sets, ", ", one after another, each named as asked for")}},
              {{"--profile", "--all"}},
              {},
-             run_export,
+             analyse_export,
              R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav; with RECORDs, only
 theirs.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set},
             {"plot",
              "a gallery image (PNG or SVG) of one set or of every set",
              {},
@@ -311,13 +330,14 @@ theirs.
                "samples (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {},
-             run_plot,
+             analyse_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
 then effects). All panels share one time axis in ms, those of every set with
 --all too, so lengths compare. The image's extension chooses PNG or SVG. One
 set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set},
             {"diff",
              "what two libraries serve, compared record by record",
              {{"LIBRARY_A"}, {"LIBRARY_B"}},
@@ -345,7 +365,7 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
               {"--label-b"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
-             run_diff,
+             analyse_diff,
              R"(Compares what two libraries serve, record by record. Each library is loaded in
 a process of its own, so two files with one soname are both really read, and
 each must define get_effect_stream itself. For each record that differs: the
@@ -363,7 +383,13 @@ own name, so it is compared with --all or with --profile and a set's name.
              R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
 usage error (a snapshot that is not a whole export is one), 3 when a library
 cannot be loaded, 4 when the image cannot be written.
-)"},
+)",
+             load_need::two_sides,
+             true,
+             {{{output_format::html},
+               "--image",
+               true,
+               "diff --format html draws its own plots: leave out --image"}}},
             {"compose",
              "primitives in sequence, rendered as a vibrator HAL plays them",
              {{"SEQUENCE",
@@ -390,7 +416,7 @@ cannot be loaded, 4 when the image cannot be written.
               {"--max-primitives"}},
              {},
              {},
-             run_compose,
+             analyse_compose,
              R"(Renders a sequence of primitives from the records the library serves, as a
 HAL plays a composition: each delay as silence (zero samples at the records'
 rate), then the primitive's samples times its scale, rounded half away from
@@ -406,7 +432,20 @@ plays, then the total duration and the peak, and a plot of the samples.
              R"(Refuses an unknown name, a scale outside 0..1 or a malformed part, quoting
 it, and a delay or a count of primitives above the limit, naming the limit.
 Exits with 1 when the library has no record for a primitive.
-)"},
+)",
+             load_need::one_set,
+             true,
+             {{{output_format::text},
+               "--out",
+               true,
+               "compose --out writes a file: give --format wav, csv or json"},
+              {{output_format::html},
+               "--out",
+               true,
+               "compose --format html writes the page to standard output: leave out --out"},
+              {{output_format::wav}, "--out", false, "compose --format wav needs --out DIR"},
+              {{output_format::csv}, "--out", false, "compose --format csv needs --out DIR"}},
+             finish_sequence},
             {"check",
              "whether a library keeps what a vibrator HAL relies on",
              {{"LIBRARY",
@@ -422,7 +461,7 @@ Exits with 1 when the library has no record for a primitive.
                 {"html", review_page}}}},
              {},
              {},
-             run_check,
+             analyse_check,
              check_description(),
              R"(Notes, which fail nothing: each primitive's duration per set and the longest
 (what a HAL reports), records whose length changes with the profile, and
@@ -431,7 +470,9 @@ A rule is "not checked" while no call broke it but not all its calls were
 made, and says on how many it was checked.
 Exits with 0 when every rule holds, 1 with the faults listed or a rule not
 checked, 2 on a usage error, 3 when the library cannot be loaded.
-)"},
+)",
+             load_need::check_calls,
+             true},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",
              {{"COMMAND", nullptr, true}},
@@ -439,7 +480,7 @@ checked, 2 on a usage error, 3 when the library cannot be loaded.
              {},
              {},
              {},
-             run_help,
+             nullptr,
              nullptr,
              nullptr},
     };
