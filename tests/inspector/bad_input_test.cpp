@@ -50,14 +50,14 @@ TEST(bad_input, numbers_and_names) {
             {{"show", "0x100000000"}, usage, "number out of range: 0x100000000 ..."},
             {{"show", "99999999999999999999999"}, usage, "number out of range: ..."},
             {{"show"}, usage, "show needs a RECORD, e.g. click or 0x8001" + see_help},
-            // export takes the records a set lists, as show names them.
+            // export takes what show takes; with --all, only the records every set lists.
             {{"export", "--format", "csv", "--out", "x", "clik"},
              usage,
              "unknown record 'clik' (did you mean click?)" + see_help},
-            {{"export", "--format", "csv", "--out", "x", "click", "0x18001"},
+            {{"export", "--format", "csv", "--out", "x", "--all", "click", "0x18001"},
              usage,
-             "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; 0x18001 is not "
-             "one of them" +
+             "export --all writes the records every set lists, 0x8000 to 0x8008 and 0 to 5; "
+             "0x18001 is not one of them: leave out --all, or ask with --profile" +
                      see_help},
             // A snapshot without some records would read as records the library does not serve.
             {{"export", "--format", "json", "--all", "--out", "x", "click"},

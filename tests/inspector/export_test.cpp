@@ -138,6 +138,26 @@ TEST(export_files, writes_only_the_records_named) {
     EXPECT_EQ(files_in(dir.path()), 3u);
 }
 
+// Any number show takes is asked as show asks it: one with bits the lookup drops is written
+// under its own number, one the set does not serve is "no record" with status 1, after the
+// others are written.
+TEST(export_files, takes_the_numbers_show_takes) {
+    scratch_folder dir;
+    const run_result run = run_inspector(
+            {"export", "0x18001", "32777", "click", "--format", "csv", "--out", dir.path()},
+            std::string("400"));
+    EXPECT_EQ(run.status, 1);
+    const std::string out = dir.path() + "/velkdef_";
+    EXPECT_EQ(run.out, "set: velkdef (profile unset)\nwrote " + out +
+                               "primitive_1_click.csv (393 samples)\nwrote " + out +
+                               "primitive_0x18001.csv (393 samples)\nskipped 0x8009 (unknown): "
+                               "no record\n");
+    EXPECT_EQ(run.err,
+              "haptic_inspector: no record for 32777 (0x8009) in the set velkdef "
+              "(profile unset)\n");
+    EXPECT_EQ(files_in(dir.path()), 2u);
+}
+
 // The output folder is made with its missing parents, as mkdir -p makes it.
 TEST(export_files, makes_the_folders_above_the_output_folder) {
     scratch_folder dir;

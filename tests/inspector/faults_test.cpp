@@ -19,14 +19,16 @@ const std::string& fixture(const std::string& fault) {
     return fault_libraries.at(fault);
 }
 
-// Each command that reads a library, on library (for diff, on either side of a good one).
+// Each command that reads a library, on library (for diff, on either side of a good one); show
+// asks for shown.
 std::vector<std::vector<std::string>> commands_on(const std::string& library,
                                                   const std::string& dir,
-                                                  const std::vector<std::string>& extra) {
+                                                  const std::vector<std::string>& extra,
+                                                  const std::string& shown = "1") {
     const std::string good = fixture("none");
     std::vector<std::vector<std::string>> commands = {
             {"list", "--format", "json", "--library", library},
-            {"show", "1", "--library", library},
+            {"show", shown, "--library", library},
             {"export", "--format", "csv", "--out", dir + "/csv", "--library", library},
             {"plot", "--out", dir + "/gallery.png", "--library", library},
             {"diff", library, good},
@@ -44,6 +46,7 @@ struct fault_row {
     const char* fault;
     std::string what;  // the message after "library PATH "
     std::vector<std::string> extra = {};
+    const char* shown = "0x8003";  // what show asks for: the record that misbehaves
 };
 
 // Names the case by its fault in test lists, not by its bytes.
@@ -57,10 +60,55 @@ TEST_P(every_command, refuses_the_library) {
     const fault_row& r = GetParam();
     scratch_folder dir;
     const std::string& library = fixture(r.fault);
-    for (const std::vector<std::string>& args : commands_on(library, dir.path(), r.extra)) {
+    // show asks for the record that misbehaves: another record's fault is no failure of show.
+    for (const std::vector<std::string>& args :
+         commands_on(library, dir.path(), r.extra, r.shown)) {
         expect_refused({args, library_error, "library " + library + " " + r.what});
     }
 }
+
+// show of a record beside one that misbehaves: the record asked for is shown; the sharing says
+// which records could not be compared, and why; the set is unknown, as its names were not asked.
+class show_beside : public testing::TestWithParam<fault_row> {};
+
+TEST_P(show_beside, another_records_fault) {
+    const fault_row& r = GetParam();
+    const std::string& library = fixture(r.fault);
+    std::vector<std::string> args = {"show", "1", "--format", "json", "--library", library};
+    args.insert(args.end(), r.extra.begin(), r.extra.end());
+    const run_result run = run_inspector(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::map<std::string, std::string> json = read_json(run.out);
+    EXPECT_EQ(json.at("number"), "1");
+    EXPECT_EQ(json.at("sample_count"), "8");
+    EXPECT_EQ(json.at("sharing_not_compared"), "\"" + r.what + "\"");
+}
+
+const std::string not_compared = "0x8003 (spin) and 10 others could not be asked: the library ";
+
+INSTANTIATE_TEST_SUITE_P(
+        faults, show_beside,
+        testing::Values(
+                fault_row{"crash_call",
+                          not_compared +
+                                  "crashed with SIGSEGV (Segmentation fault) when asked for "
+                                  "0x8003 (spin)" +
+                                  unset},
+                fault_row{
+                        "exit_call",
+                        not_compared + "exited with status 0 when asked for 0x8003 (spin)" + unset},
+                fault_row{"hang_call",
+                          not_compared +
+                                  "did not answer within 0.2 s when asked for 0x8003 (spin)" +
+                                  unset + " (--timeout SECONDS sets the limit)",
+                          {"--timeout", "0.2"}},
+                // A record refused unread ends nothing: only it is missing.
+                fault_row{"null_samples",
+                          "0x8003 (spin) could not be asked: the library returned a record of 8 "
+                          "samples with a null samples pointer when asked for 0x8003 (spin)" +
+                                  unset}),
+        [](const testing::TestParamInfo<fault_row>& info) { return info.param.fault; });
 
 INSTANTIATE_TEST_SUITE_P(
         faults, every_command,
@@ -113,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                           "0x8001 "
                           "(click) with the profile unset came back at one address with different "
                           "contents "
-                          "(records must not change)"},
+                          "(records must not change)",
+                          {},
+                          "0x8000"},
                 fault_row{"data_symbol",
                           "exports get_effect_stream, but not as a function: a data object"},
                 fault_row{"zero_rate",
@@ -173,8 +223,7 @@ TEST(faults, the_message_names_the_profile_asked) {
              library_error,
              under_fallback},
             {{"diff", "--all", good, crash}, library_error, under_fallback},
-            // 0x18003 is asked first and answers; 0x8003 crashes among the fifteen after it.
-            {{"show", "0x18003", "--profile", "crisp", "--library", crash},
+            {{"show", "spin", "--profile", "crisp", "--library", crash},
              library_error,
              "library " + crash +
                      " crashed with SIGSEGV (Segmentation fault) when asked for 0x8003 (spin) "

@@ -11,6 +11,7 @@
 #include "analysis/actuator_model.h"
 #include "analysis/intensity_scaling.h"
 #include "analysis/skin_threshold.h"
+#include "inspector_faults.h"
 #include "inspector_run.h"
 
 namespace {
@@ -124,6 +125,21 @@ TEST(feel, a_composition_is_timed_and_split_as_the_hal_gets_it) {
     EXPECT_EQ(calls[1].at("entries"), 1);
     EXPECT_EQ(calls[1].at("starts_ms"), calls[0].at("complete_after_ms"));
     EXPECT_EQ(calls[0].at("complete_after_ms"), 256 * 20);
+}
+
+// A vibration asked for that the HAL refuses is the library's lack, status 1, with its rows
+// still shown; every record of a set is a survey, which refuses nothing.
+TEST(feel, a_vibration_the_hal_refuses_is_status_1_with_its_rows) {
+    const std::string nothing = fault_libraries.at("serves_nothing");
+    for (const char* format : {"text", "json"}) {
+        SCOPED_TRACE(format);
+        const run_result asked =
+                run_inspector({"feel", "click", "--format", format, "--library", nothing});
+        EXPECT_EQ(asked.status, 1) << asked.err;
+        EXPECT_NE(asked.out.find("unsupported"), std::string::npos) << asked.out;
+        const run_result survey = run_inspector({"feel", "--format", format, "--library", nothing});
+        EXPECT_EQ(survey.status, 0) << survey.err;
+    }
 }
 
 // The notes fail nothing: the status and the faults stay as they are, and without an actuator

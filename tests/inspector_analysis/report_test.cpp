@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/analyse.h"
+#include "model/records.h"
 #include "output/actuator_report.h"
 
 namespace {
@@ -139,3 +140,18 @@ TEST(report, edge_figures_print_as_given_and_within_half_the_rate) {
 }
 
 }  // namespace
+
+// A file is named by the record's family, id and name; a number without a name by the first
+// two, and one the lookup reads through dropped bits by the whole number, so that its file is
+// never taken for the listed record's.
+TEST(report, file_stems_tell_every_number_apart) {
+    const std::pair<uint32_t, const char*> cases[] = {
+            {0x8001, "primitive_1_click"},
+            {0x8007, "primitive_7_light_tick"},
+            {5, "effect_5_heavy_click"},
+            {0x8009, "primitive_9"},
+            {6, "effect_6"},
+            {0x18003, "primitive_0x18003"},
+    };
+    for (const auto& [number, stem] : cases) EXPECT_EQ(inspector::file_stem(number), stem);
+}

@@ -9,6 +9,7 @@
 #include "command_line/command_table.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
+#include "commands/driver.h"
 #include "model/printable.h"
 
 namespace inspector {
@@ -38,7 +39,7 @@ int run(int argc, char** argv) {
                 "library is asked with the value as given\n",
                 quoted(*opts.profile).c_str(), quoted(*near).c_str());
     }
-    return find_command(opts.command)->run(opts);
+    return run_command(opts);
 }
 
 }  // namespace

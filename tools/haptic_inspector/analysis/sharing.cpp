@@ -23,6 +23,7 @@ sharing sharing_of(const record& rec, const served_set& current,
                    const std::vector<const served_set*>& others) {
     sharing found;
     if (!rec.served) return found;
+    found.unasked = current.unasked;
     add_matches(rec, current.records, "", &found);
     for (const served_set* other : others) add_matches(rec, other->records, other->asked, &found);
     return found;

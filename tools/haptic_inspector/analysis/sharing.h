@@ -19,6 +19,7 @@ struct reference {
 struct sharing {
     std::vector<reference> same_array;    // records that return this very array
     std::vector<reference> same_samples;  // records with another array of equal samples
+    std::string unasked;                  // the records of the set it could not be told for
 };
 
 // rec is listed in current under its own number (a record asked for as 0x18003 is compared as

@@ -1,5 +1,6 @@
 #include "command_line/command_line.h"
 
+#include <algorithm>
 #include <map>
 
 #include "analysis/near_names.h"
@@ -186,6 +187,9 @@ std::optional<std::string> near_profile_name(const options& opts) {
 
 bool check_usage(options* opts, std::string* error) {
     const command_spec& command = *find_command(opts->command);
+    // Parsed first, for the checks below that depend on it; a value that names no format is
+    // refused with the command's choices further on.
+    if (opts->format) opts->output = format_named(*opts->format).value_or(output_format::text);
     for (const auto& [option, reason] : command.refused) {
         if (opts->given.count(option) != 0) {  // given before the command
             *error = reason;
@@ -238,6 +242,15 @@ bool check_usage(options* opts, std::string* error) {
         }
         if (option.accept != nullptr && !option.accept(value, opts, error)) return false;
         if (use != nullptr && use->accept != nullptr && !use->accept(value, opts, error)) {
+            return false;
+        }
+    }
+    if (command.finish != nullptr && !command.finish(opts, error)) return false;
+    for (const usage_rule& rule : command.rules) {
+        const bool format = std::find(rule.formats.begin(), rule.formats.end(), opts->output) !=
+                            rule.formats.end();
+        if (format && (opts->given.count(rule.option) != 0) == rule.given) {
+            *error = rule.message;
             return false;
         }
     }

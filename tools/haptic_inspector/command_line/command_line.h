@@ -10,7 +10,9 @@
 
 #include "analysis/actuator_model.h"
 #include "analysis/composition.h"
+#include "analysis/felt_report.h"
 #include "analysis/intensity_scaling.h"
+#include "analysis/output_format.h"
 
 namespace inspector {
 
@@ -19,7 +21,8 @@ struct options {
     std::optional<std::string> library;  // always set once parsed: the default when not given
     std::optional<std::string> profile;
     bool all = false;
-    std::optional<std::string> format;
+    std::optional<std::string> format;  // as given; parsed into output below
+    output_format output = output_format::text;
     std::optional<std::string> out;               // the output folder
     std::optional<std::string> image;             // an image file to write (PNG or SVG)
     std::optional<std::string> label_a, label_b;  // what diff's sides are, beside their paths
@@ -28,9 +31,11 @@ struct options {
     bool no_lobes = false;
     bool no_spectrum = false;
     std::vector<std::string> operands;
-    std::optional<uint32_t> number;  // show's RECORD, once the usage is checked
-    std::vector<uint32_t> records;   // export's RECORDs, in order; empty: every record
-    std::set<std::string> given;     // the options given, by name (an older name as the new)
+    std::optional<uint32_t> number;           // show's RECORD, once the usage is checked
+    std::vector<uint32_t> records;            // export's RECORDs, in order; empty: every record
+    std::vector<composition_part> parts;      // compose's SEQUENCE, once the usage is checked
+    std::optional<felt_vibration> vibration;  // feel's VIBRATION, once the usage is checked
+    std::set<std::string> given;  // the options given, by name (an older name as the new)
     bool help = false;
     std::optional<std::string> timeout;   // as given; its value in seconds below
     double timeout_seconds = 10;          // how long each library's loader may take

@@ -2,8 +2,9 @@
 // parser, the usage checks, the help and the dispatch all read these rows, so a command's
 // syntax, its help and its handler cannot drift apart.
 //
-// To add a command: write its handler (int run_x(const options&)) and add a row to the
-// commands in commands/command_rows.cpp. To add an option: add its field to options
+// To add a command: write its analysis (commands/commands.h) and add a row to the commands in
+// commands/command_rows.cpp, saying what it needs loaded; the driver (commands/driver.h) loads
+// that, has the analysis make the report and renders it. To add an option: add its field to options
 // (command_line.h), a row to the options in commands/command_rows.cpp, and its name to each
 // command that takes it; an option with the every_command trait is taken by every command
 // without being listed.
@@ -68,6 +69,32 @@ struct operand_spec {
     bool repeats = false;  // the last operand only: it takes every argument that is left
 };
 
+// What a command needs loaded, which the driver loads once before its analysis runs.
+enum class load_need {
+    nothing,     // help
+    one_set,     // the set the profile selects (or with --all every set)
+    one_record,  // the record asked for, and its set for the sharing as far as it answers
+    check_calls,
+    two_sides,  // two libraries or snapshots
+};
+
+// A usage rule between the format and another option: with one of formats, option given
+// (or, with given false, left out) is refused with message. The help lists the messages.
+struct usage_rule {
+    std::vector<output_format> formats;
+    const char* option;
+    bool given;
+    const char* message;
+};
+
+// Defined by the driver (commands/driver.h); the table only names the analysis.
+struct loaded;
+struct command_report;
+struct command_result;
+// A command's own part: the analysis it chooses and its options, from what was loaded.
+using analyse_fn = void (*)(const options& opts, const loaded& in, command_report* report,
+                            command_result* result);
+
 struct command_spec {
     const char* name;
     const char* summary;  // its line in the program's help
@@ -77,9 +104,15 @@ struct command_spec {
     std::vector<std::vector<const char*>> exclusive = {};  // options that exclude each other
     // every_command options this command refuses, each with the reason given.
     std::vector<std::pair<const char*, const char*>> refused = {};
-    int (*run)(const options& opts);
+    analyse_fn analyse;       // null for help
     const char* description;  // the help's paragraphs between the synopsis and the options
     const char* notes;        // the help's paragraphs after the options; may be null
+    load_need needs = load_need::nothing;
+    bool page = false;  // --format html: the page's context is loaded too
+    std::vector<usage_rule> rules = {};
+    // Checks that need every option read (compose's sequence, against its limits); may keep a
+    // parsed form in opts.
+    bool (*finish)(options* opts, std::string* error) = nullptr;
 };
 
 // The rows, defined beside the commands (commands/command_rows.cpp).

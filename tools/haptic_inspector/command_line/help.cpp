@@ -176,6 +176,10 @@ std::string command_help(const command_spec& command) {
     const auto entries = entries_of(command);
     if (!entries.empty()) text += "\n" + option_lines(entries);
     if (command.notes != nullptr) text += "\n" + std::string(command.notes);
+    if (!command.rules.empty()) {
+        text += "\nRefused before the library is loaded:\n";
+        for (const usage_rule& rule : command.rules) text += fill("  ", words_of(rule.message));
+    }
     return text;
 }
 

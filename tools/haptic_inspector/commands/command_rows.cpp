@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <memory>
 
+#include "analysis/composition.h"
 #include "analysis/decimal_number.h"
 #include "analysis/felt_report.h"
+#include "analysis/felt_sequence.h"
 #include "analysis/record_words.h"
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
@@ -171,6 +173,23 @@ bool accept_check_library(const std::string&, options* opts, std::string* error)
     return false;
 }
 
+// compose's sequence, checked against the limits once every option is read.
+bool finish_sequence(options* opts, std::string* error) {
+    return parse_sequence(opts->operands, opts->limits, &opts->parts, error);
+}
+
+// feel's vibration, checked against the limits once every option is read: a vibration, or
+// with --all every record of every set.
+bool finish_vibration(options* opts, std::string* error) {
+    if (opts->operands.empty()) return true;
+    if (opts->all) {
+        *error = "feel --all plays every record of every set: leave out the VIBRATION, or --all";
+        return false;
+    }
+    opts->vibration.emplace();
+    return parse_vibration(opts->operands, opts->limits, &*opts->vibration, error);
+}
+
 // check's help lists its rules from the one table check judges by.
 const char* check_description() {
     static const std::string text =
@@ -184,14 +203,17 @@ const char* check_description() {
 
 const char* const profile_help = "set the profile property to P first (default: unset)";
 
-// One of the fifteen records a set lists, by name or number, for export.
-bool accept_listed_record(const std::string& value, options* opts, std::string* error) {
+// A record by name or number, as show takes it, for export.
+bool accept_export_record(const std::string& value, options* opts, std::string* error) {
     uint32_t number = 0;
     if (!parse_record_word(value, &number, error)) return false;
+    // --all writes each set's files under the set's name, for the records every set lists; a
+    // number beyond them answers only as the lookup reads it under one profile.
     const std::vector<uint32_t>& listed = record_numbers();
-    if (std::find(listed.begin(), listed.end(), number) == listed.end()) {
-        *error = "export writes the records a set lists, 0x8000 to 0x8008 and 0 to 5; " + value +
-                 " is not one of them";
+    if (opts->all && std::find(listed.begin(), listed.end(), number) == listed.end()) {
+        *error = "export --all writes the records every set lists, 0x8000 to 0x8008 and 0 to "
+                 "5; " +
+                 value + " is not one of them: leave out --all, or ask with --profile";
         return false;
     }
     // A record named twice is written once.
@@ -199,7 +221,7 @@ bool accept_listed_record(const std::string& value, options* opts, std::string* 
         opts->records.push_back(number);
     }
     // A snapshot holds every record: one without some would read as records not served.
-    if (opts->all && opts->format && *opts->format == "json") {
+    if (opts->all && opts->output == output_format::json) {
         *error = "export --format json --all writes a snapshot, which holds every record: leave "
                  "out the records, or --all";
         return false;
@@ -209,7 +231,7 @@ bool accept_listed_record(const std::string& value, options* opts, std::string* 
 
 // show's scale is its text plot's: refused where there is none, rather than ignored.
 bool accept_plot_scale(const std::string&, options* opts, std::string* error) {
-    if (opts->format && *opts->format != "text") {
+    if (opts->output != output_format::text) {
         *error = "--scale is the text plot's scale, and --format " + *opts->format +
                  " has no text plot";
         return false;
@@ -303,7 +325,7 @@ const std::vector<command_spec>& command_table() {
                "place of the sample figures; in JSON beside them"}},
              {{"--profile", "--all"}},
              {},
-             run_list,
+             analyse_list,
              R"(Lists the records that the profile selects: primitives 0x8000-0x8008, then
 effects 0-5. It names the set that answered and gives, per record: number,
 the platform's name, samples, duration in ms at the record's rate, peak
@@ -312,7 +334,14 @@ that return the same sample array ("shares") or another array with equal
 samples ("equals"): "2" in this set, "crisp:5" in another, "-" for none.
 The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set,
+             true,
+             {{{output_format::json},
+               "--all",
+               true,
+               "list --all --format json: one document holds one set; use export --format json "
+               "--all --out DIR for every set"}}},
             {"show",
              "one record: its facts, a plot, its spectrum and its lobes",
              {{"RECORD",
@@ -340,7 +369,7 @@ The table fits $COLUMNS (else the terminal, else 80 columns); long lists wrap.
               {"--no-lobes"}},
              {},
              {},
-             run_show,
+             analyse_show,
              R"(Shows one record: its facts, a plot of its samples as wide as the terminal
 ($COLUMNS, else the terminal's width, else 80 columns), its spectrum, and its
 lobes, the runs of samples of one sign, each with its peak, where the peak is
@@ -348,13 +377,15 @@ first reached and how many samples hold it.
 )",
              R"(The dominant frequency and the spectrum come from the samples less their
 mean. Exits with 1 when the library has no record for RECORD.
-)"},
+)",
+             load_need::one_record,
+             true},
             {"export",
              "one WAV, CSV or JSON file per record",
              {{"RECORD",
                "only these records: a primitive's name as compose takes it (click, light_tick), "
-               "or a number as list prints it (default: every record)",
-               true, accept_listed_record, true}},
+               "or a number as show takes it (default: every record)",
+               true, accept_export_record, true}},
              nullptr,
              {{"--format",
                nullptr,
@@ -371,12 +402,13 @@ mean. Exits with 1 when the library has no record for RECORD.
                with_set_names("all the sets, ", ", one after another, each named as asked for")}},
              {{"--profile", "--all"}},
              {},
-             run_export,
+             analyse_export,
              R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav; with RECORDs, only
 theirs.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set},
             {"plot",
              "a gallery image (PNG or SVG) of one set or of every set",
              {},
@@ -397,13 +429,14 @@ theirs.
                "samples (f0 in Hz and Q; defaults f0=150,q=11)"}},
              {{"--profile", "--all"}},
              {},
-             run_plot,
+             analyse_plot,
              R"(Draws a gallery: per set a titled grid of its fifteen records (primitives,
 then effects). All panels share one time axis in ms, those of every set with
 --all too, so lengths compare. The image's extension chooses PNG or SVG. One
 set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
 )",
-             nullptr},
+             nullptr,
+             load_need::one_set},
             {"diff",
              "what two libraries serve, compared record by record",
              {{"LIBRARY_A"}, {"LIBRARY_B"}},
@@ -431,7 +464,7 @@ set is 1240 x 500 pixels (points in SVG); --all stacks the sets, 500 each.
               {"--label-b"}},
              {{"--profile", "--all"}},
              {{"--library", "diff takes its two libraries as operands, not --library"}},
-             run_diff,
+             analyse_diff,
              R"(Compares what two libraries serve, record by record. Each library is loaded in
 a process of its own, so two files with one soname are both really read, and
 each must define get_effect_stream itself. For each record that differs: the
@@ -449,7 +482,13 @@ own name, so it is compared with --all or with --profile and a set's name.
              R"(Exits with 0 when the two serve the same records, 1 when they differ, 2 on a
 usage error (a snapshot that is not a whole export is one), 3 when a library
 cannot be loaded, 4 when the image cannot be written.
-)"},
+)",
+             load_need::two_sides,
+             true,
+             {{{output_format::html},
+               "--image",
+               true,
+               "diff --format html draws its own plots: leave out --image"}}},
             {"compose",
              "primitives in sequence, rendered as a vibrator HAL plays them",
              {{"SEQUENCE",
@@ -476,7 +515,7 @@ cannot be loaded, 4 when the image cannot be written.
               {"--max-primitives"}},
              {},
              {},
-             run_compose,
+             analyse_compose,
              R"(Renders a sequence of primitives from the records the library serves, as a
 HAL plays a composition: each delay as silence (zero samples at the records'
 rate), then the primitive's samples times its scale, rounded half away from
@@ -492,7 +531,20 @@ plays, then the total duration and the peak, and a plot of the samples.
              R"(Refuses an unknown name, a scale outside 0..1 or a malformed part, quoting
 it, and a delay or a count of primitives above the limit, naming the limit.
 Exits with 1 when the library has no record for a primitive.
-)"},
+)",
+             load_need::one_set,
+             true,
+             {{{output_format::text},
+               "--out",
+               true,
+               "compose --out writes a file: give --format wav, csv or json"},
+              {{output_format::html},
+               "--out",
+               true,
+               "compose --format html writes the page to standard output: leave out --out"},
+              {{output_format::wav}, "--out", false, "compose --format wav needs --out DIR"},
+              {{output_format::csv}, "--out", false, "compose --format csv needs --out DIR"}},
+             finish_sequence},
             {"feel",
              "what the user feels at each intensity setting, as played",
              {{"VIBRATION",
@@ -521,7 +573,7 @@ Exits with 1 when the library has no record for a primitive.
               {"--max-primitives"}},
              {{"--profile", "--all"}},
              {},
-             run_feel,
+             analyse_feel,
              R"(Plays a vibration at each intensity setting, OFF, LOW, MEDIUM and HIGH, as
 the platform does: a composition's scales through the chosen curve (then the
 adaptive factor), an effect at the setting's strength (LOW light, MEDIUM
@@ -536,7 +588,11 @@ Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
 )",
              R"(Refuses what compose refuses, and '@' before anything but a delay. Exits with
 1 when the library has no record for a primitive or the HAL refuses it.
-)"},
+)",
+             load_need::one_set,
+             false,
+             {},
+             finish_vibration},
             {"check",
              "whether a library keeps what a vibrator HAL relies on",
              {{"LIBRARY",
@@ -559,7 +615,7 @@ Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
                "f0=HZ,q=Q,g=G"}},
              {},
              {},
-             run_check,
+             analyse_check,
              check_description(),
              R"(Notes, which fail nothing: each primitive's duration per set and the longest
 (what a HAL reports), records whose length changes with the profile, and
@@ -568,7 +624,9 @@ A rule is "not checked" while no call broke it but not all its calls were
 made, and says on how many it was checked.
 Exits with 0 when every rule holds, 1 with the faults listed or a rule not
 checked, 2 on a usage error, 3 when the library cannot be loaded.
-)"},
+)",
+             load_need::check_calls,
+             true},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",
              {{"COMMAND", nullptr, true}},
@@ -576,7 +634,7 @@ checked, 2 on a usage error, 3 when the library cannot be loaded.
              {},
              {},
              {},
-             run_help,
+             nullptr,
              nullptr,
              nullptr},
     };

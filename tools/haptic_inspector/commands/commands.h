@@ -1,20 +1,27 @@
-// The inspector's commands; each returns the program's exit status. Their syntax and help are
-// rows of the command table (command_rows.cpp, beside them).
+// The commands' own parts: each chooses its analysis and its options, from what the driver
+// loaded as its row asks (command_rows.cpp), and leaves the report for the driver to render.
 #pragma once
 
-#include "command_line/command_line.h"
+#include "commands/driver.h"
 
 namespace inspector {
 
-// Each loads its library (diff: its two) through haptic_loader, in a process of its own.
-int run_list(const options& opts);
-int run_show(const options& opts);
-int run_export(const options& opts);
-int run_plot(const options& opts);
-int run_diff(const options& opts);
-int run_compose(const options& opts);
-int run_check(const options& opts);
-int run_feel(const options& opts);
+void analyse_list(const options& opts, const loaded& in, command_report* report,
+                  command_result* result);
+void analyse_show(const options& opts, const loaded& in, command_report* report,
+                  command_result* result);
+void analyse_export(const options& opts, const loaded& in, command_report* report,
+                    command_result* result);
+void analyse_plot(const options& opts, const loaded& in, command_report* report,
+                  command_result* result);
+void analyse_diff(const options& opts, const loaded& in, command_report* report,
+                  command_result* result);
+void analyse_compose(const options& opts, const loaded& in, command_report* report,
+                     command_result* result);
+void analyse_check(const options& opts, const loaded& in, command_report* report,
+                   command_result* result);
+void analyse_feel(const options& opts, const loaded& in, command_report* report,
+                  command_result* result);
 
 // Whether path names an image plot can write (.png or .svg, in any case).
 bool is_plot_file(const std::string& path);

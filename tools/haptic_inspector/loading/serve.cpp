@@ -4,11 +4,21 @@
 #include <map>
 
 #include "loading/loader_run.h"
+#include "loading/profile_sets.h"
 #include "model/set_name_list.h"
 
 namespace inspector {
 
 namespace {
+
+// Where number is asked in group, the last time: a group may ask a number first, and again
+// among the fifteen.
+std::optional<size_t> fifteen_at(const ask_group& group, uint32_t number) {
+    for (size_t i = group.numbers.size(); i-- > 0;) {
+        if (group.numbers[i] == number) return i;
+    }
+    return std::nullopt;
+}
 
 // Names the records by the one set that serves the same (every_set[i] is what set_names[i]
 // was answered with); otherwise says which sets serve the same, if any.
@@ -29,12 +39,15 @@ void name_set(served_set* set, const std::string& how, const std::vector<served_
                        ")";
 }
 
-// The fifteen records of group g, when all came back.
-std::optional<std::vector<record>> group_records(const loader_run& run, size_t g, size_t skip) {
+// The fifteen records of group g in record_numbers() order, when all came back.
+std::optional<std::vector<record>> group_records(const loader_run& run, size_t g) {
+    const std::vector<const step_answer*> answers = run.call_answers(g);
     std::vector<record> records;
-    for (const step_answer* answer : run.call_answers(g)) records.push_back(answer->rec);
-    if (records.size() != run.plan[g].numbers.size()) return std::nullopt;
-    records.erase(records.begin(), records.begin() + static_cast<long>(skip));
+    for (uint32_t number : record_numbers()) {
+        const std::optional<size_t> at = fifteen_at(run.plan[g], number);
+        if (!at || *at >= answers.size()) return std::nullopt;
+        records.push_back(answers[*at]->rec);
+    }
     return records;
 }
 
@@ -70,9 +83,46 @@ std::optional<std::string> changing_record(const loader_run& run) {
     return std::nullopt;
 }
 
+// A fault's message as a part of another line: "the library crashed ..." for "library PATH
+// crashed ...".
+std::string without_path(const std::string& message, const std::string& library) {
+    const std::string prefix = "library " + library + " ";
+    if (message.compare(0, prefix.size(), prefix) != 0) return message;
+    return "the library " + message.substr(prefix.size());
+}
+
 // The profile's text for one group: the property as the library reads it.
 std::string group_how(const loader_run& run, size_t g) {
     return profile_text(run, g);
+}
+
+// The fifteen records of group g, those that could not be read standing as not served, with
+// which and why in unasked.
+std::vector<record> partial_records(const loader_run& run, size_t g, const std::string& library,
+                                    std::string* unasked) {
+    const std::vector<const step_answer*> answers = run.call_answers(g);
+    std::vector<record> records;
+    std::vector<uint32_t> missing;
+    for (uint32_t number : record_numbers()) {
+        const size_t at = *fifteen_at(run.plan[g], number);
+        const bool read = at < answers.size() && answers[at]->refusal == 0;
+        records.push_back(read ? answers[at]->rec : record{});
+        records.back().number = number;
+        if (!read) missing.push_back(number);
+    }
+    if (missing.empty()) return records;
+    std::string why = "the library did not answer";
+    for (const run_fault& fault : faults_of(run)) {
+        if (fault.what == run_fault::output) continue;
+        why = without_path(fault.message, library);
+        break;
+    }
+    *unasked = number_text(missing[0]) +
+               (missing.size() == 1 ? ""
+                                    : " and " + std::to_string(missing.size() - 1) +
+                                              (missing.size() == 2 ? " other" : " others")) +
+               " could not be asked: " + why;
+    return records;
 }
 
 }  // namespace
@@ -84,33 +134,63 @@ std::string group_how(const loader_run& run, size_t g) {
 bool serve(const serve_request& request, library_sets* served, std::string* error) {
     served->library = request.library;
     const std::vector<uint32_t>& fifteen = record_numbers();
-    // The profile asked for first (unless all five are), then each set's name not asked yet.
-    std::vector<ask_group> plan;
+    // Asked first in the shown group: every number when only they are shown, so that a fault
+    // later in the set cannot keep them from being read; else those beyond the fifteen.
     std::vector<uint32_t> extra;
     for (uint32_t number : request.numbers) {
-        if (std::find(fifteen.begin(), fifteen.end(), number) == fifteen.end()) {
+        if (request.only_numbers_shown ||
+            std::find(fifteen.begin(), fifteen.end(), number) == fifteen.end()) {
             extra.push_back(number);
         }
     }
+    std::vector<ask_group> plan;
+    auto group_for = [&](const std::optional<std::string>& value) {
+        for (size_t g = 0; g < plan.size(); ++g) {
+            if (plan[g].profile == value) return g;
+        }
+        plan.push_back({value, fifteen});
+        return plan.size() - 1;
+    };
+    // The profile table's unset value comes first: a property once set stays set.
+    if (request.profile_table && (request.all || request.profile)) group_for(std::nullopt);
+    const size_t shown_group = plan.size();
     if (!request.all) {
+        // Each number once: those asked first are not asked again among the fifteen.
         std::vector<uint32_t> numbers = extra;
-        numbers.insert(numbers.end(), fifteen.begin(), fifteen.end());
+        for (uint32_t number : fifteen) {
+            if (std::find(extra.begin(), extra.end(), number) == extra.end()) {
+                numbers.push_back(number);
+            }
+        }
         plan.push_back({request.profile, numbers});
     }
     std::vector<size_t> set_group;  // the group that answers each set name
-    for (const std::string& name : set_names) {
-        if (!request.all && request.profile == name) {
-            set_group.push_back(0);
-            continue;
-        }
-        set_group.push_back(plan.size());
-        plan.push_back({name, fifteen});
+    for (const std::string& name : set_names) set_group.push_back(group_for(name));
+    std::vector<size_t> value_group;  // the group that answers each value of the profile table
+    if (request.profile_table) {
+        for (const auto& value : profile_table_values()) value_group.push_back(group_for(value));
     }
-    const size_t needed_groups = request.all ? plan.size() : 1;
+    const size_t skip = request.all ? 0 : extra.size();
+    std::vector<size_t> shown_groups;  // the group each shown set came from
+    if (request.all) {
+        shown_groups = set_group;
+    } else {
+        shown_groups = {shown_group};
+    }
 
     loader_run run;
     if (!run_loader(request.library, plan, request.timeout, &run, error)) return false;
-    // A fault in what is shown fails the command; in the other sets, it leaves the set unnamed.
+    // What the command shows: its groups' calls, or with only_numbers_shown the numbers alone.
+    auto shown_step = [&](size_t step) {
+        const step_place& place = run.steps[step];
+        if (std::find(shown_groups.begin(), shown_groups.end(), place.group) ==
+            shown_groups.end()) {
+            return false;
+        }
+        return !request.only_numbers_shown || place.call < 0 ||
+               static_cast<size_t>(place.call) < skip;
+    };
+    // A fault in what is shown fails the command; elsewhere, it leaves the set unnamed.
     std::optional<std::string> naming_fault;
     for (const run_fault& fault : faults_of(run)) {
         // Output is kept apart from the inspector's own and does not spoil the records (a
@@ -119,8 +199,7 @@ bool serve(const serve_request& request, library_sets* served, std::string* erro
             served->library_output.push_back(fault.message);
             continue;
         }
-        if (!fault.step || fault.step >= run.steps.size() ||
-            run.steps[*fault.step].group < needed_groups) {
+        if (!fault.step || fault.step >= run.steps.size() || shown_step(*fault.step)) {
             *error = fault.message;
             return false;
         }
@@ -130,14 +209,28 @@ bool serve(const serve_request& request, library_sets* served, std::string* erro
         *error = *changed;
         return false;
     }
+    // The table's unset value, asked first, can end the run before what is shown is asked:
+    // the page then goes without the table.
+    for (size_t g : shown_groups) {
+        const size_t needed = request.only_numbers_shown ? skip : run.plan[g].numbers.size();
+        if (run.call_answers(g).size() >= needed) continue;
+        if (!request.profile_table || !naming_fault) {
+            *error = naming_fault.value_or("library " + request.library + " did not answer");
+            return false;
+        }
+        serve_request again = request;
+        again.profile_table = false;
+        if (!serve(again, served, error)) return false;
+        served->profile_rows_error = without_path(*naming_fault, request.library);
+        return true;
+    }
 
     std::vector<served_set> every_set;
     for (size_t i = 0; i < set_names.size() && !naming_fault; ++i) {
         const size_t g = set_group[i];
-        std::optional<std::vector<record>> records =
-                group_records(run, g, g == 0 && !request.all ? extra.size() : 0);
+        std::optional<std::vector<record>> records = group_records(run, g);
         if (!records) break;
-        every_set.push_back({set_names[i], set_names[i], "", *records});
+        every_set.push_back({set_names[i], set_names[i], "", *records, ""});
     }
     if (every_set.size() == set_names.size()) {
         // A set that serves the same records as another cannot be told apart from it.
@@ -149,29 +242,23 @@ bool serve(const serve_request& request, library_sets* served, std::string* erro
         every_set.clear();
     }
 
-    std::vector<size_t> shown_groups;  // the group each shown set came from
     if (request.all) {
         served->shown = every_set;
-        shown_groups = set_group;
     } else {
         served_set set;
-        set.records = *group_records(run, 0, extra.size());
-        const std::string how = group_how(run, 0);
+        set.records = partial_records(run, shown_group, request.library, &set.unasked);
+        const std::string how = group_how(run, shown_group);
         if (!every_set.empty()) {
             name_set(&set, how, every_set);
         } else {
             // Say why in the words of the fault, without the library's path again.
-            std::string why = naming_fault.value_or("the other sets did not answer");
-            const std::string prefix = "library " + request.library + " ";
-            if (why.compare(0, prefix.size(), prefix) == 0) {
-                why = "the library " + why.substr(prefix.size());
-            }
+            const std::string why = without_path(
+                    naming_fault.value_or("the other sets did not answer"), request.library);
             set.description =
                     "unknown (" + how + "; the set names could not be asked: " + why + ")";
         }
         served->shown = {set};
-        shown_groups = {0};
-        const std::vector<const step_answer*> answers = run.call_answers(0);
+        const std::vector<const step_answer*> answers = run.call_answers(shown_group);
         for (uint32_t number : request.numbers) {
             const auto in_extra = std::find(extra.begin(), extra.end(), number);
             const auto in_fifteen = std::find(fifteen.begin(), fifteen.end(), number);
@@ -184,14 +271,16 @@ bool serve(const serve_request& request, library_sets* served, std::string* erro
     // A record without a rate has no duration, and no file or plot can be made of it.
     for (size_t i = 0; i < run.answers.size(); ++i) {
         const record& rec = run.answers[i].rec;
-        const size_t group = run.steps[i].group;
-        if (run.steps[i].call < 0 || !rec.served || rec.rate_hz != 0 ||
-            std::find(shown_groups.begin(), shown_groups.end(), group) == shown_groups.end()) {
-            continue;
-        }
+        if (run.steps[i].call < 0 || !rec.served || rec.rate_hz != 0 || !shown_step(i)) continue;
         *error = "library " + request.library + " serves a record at a rate of 0 Hz for " +
                  call_text(run, i);
         return false;
+    }
+    if (request.profile_table &&
+        !profile_rows_of(run, value_group, set_group, &served->profile_rows,
+                         &served->profile_rows_error)) {
+        served->profile_rows.clear();
+        served->profile_rows_error = without_path(served->profile_rows_error, request.library);
     }
     return true;
 }

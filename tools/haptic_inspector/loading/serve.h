@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/records.h"
@@ -18,6 +19,10 @@ struct serve_request {
     bool all = false;                    // the five sets, each by its name as the profile
     std::vector<uint32_t> numbers;       // asked first under the profile, beyond the fifteen
     double timeout = 10;                 // seconds for the whole run
+    // Only numbers are shown: a fault in another call leaves the rest of the set unasked
+    // (served_set::unasked) and the set unnamed, rather than failing the command.
+    bool only_numbers_shown = false;
+    bool profile_table = false;  // also ask what the page's profile table needs
 };
 
 struct library_sets {
@@ -33,6 +38,9 @@ struct library_sets {
     // loading) that wrote: "library PATH wrote 11 bytes to standard output (...) when asked
     // for ...". Not a failure; the commands tell it on standard error.
     std::vector<std::string> library_output;
+    // With request.profile_table: its rows, or why they could not be asked.
+    std::vector<std::pair<std::string, std::string>> profile_rows;
+    std::string profile_rows_error;
 };
 
 // Runs the loader on the library for what request needs. False, with one line that names the

@@ -49,8 +49,13 @@ std::string number_text(uint32_t number) {
 }
 
 std::string file_stem(uint32_t number) {
+    // A number the lookup reads through dropped bits (0x18003) is named whole, so that its
+    // file is not taken for the record's own.
+    const uint32_t canonical = is_primitive(number) ? primitive_flag | family_id(number) : number;
+    if (canonical != number) return std::string(family_name(number)) + "_" + format_number(number);
+    const std::string name = platform_name(number);
     std::string stem = std::string(family_name(number)) + "_" + std::to_string(family_id(number)) +
-                       "_" + platform_name(number);
+                       (name == "unknown" ? "" : "_" + name);
     for (char& c : stem) {
         if (c == ' ' || c == '-') c = '_';
     }

@@ -28,7 +28,7 @@ std::string platform_name(uint32_t number);
 std::string format_number(uint32_t number);
 // "0x8003 (spin)"; a number without a platform name alone.
 std::string number_text(uint32_t number);
-// "effect_1_double_click": for file names.
+// "effect_1_double_click", "primitive_9" (no name), "primitive_0x18003": for file names.
 std::string file_stem(uint32_t number);
 
 // A record as the library served it, copied by the loader as soon as the call returned: the

@@ -15,6 +15,9 @@ struct served_set {
     std::string asked;            // the set name whose profile value was asked; empty for others
     std::string description;      // e.g. crisp (profile "crisp")
     std::vector<record> records;  // the fifteen, in record_numbers() order
+    // Which records could not be asked, and why ("0x8003 (spin) to 5: the library crashed
+    // ..."); they stand as not served. Empty: every record was asked.
+    std::string unasked;
     // A name fit for file names: the set's name, else "unnamed".
     std::string file_prefix() const { return name.empty() ? "unnamed" : name; }
 };

@@ -49,6 +49,7 @@ nlohmann::ordered_json record_json(const record_report& report, const std::strin
     out.update(figures_json(report.figures));
     out["same_array_as"] = references_json(report.shares.same_array, set_name);
     out["same_samples_as"] = references_json(report.shares.same_samples, set_name);
+    if (!report.shares.unasked.empty()) out["sharing_not_compared"] = report.shares.unasked;
     if (parts.samples) out["samples"] = std::vector<int>(rec.samples.begin(), rec.samples.end());
     if (parts.lobes) {
         nlohmann::ordered_json lobes = nlohmann::ordered_json::array();

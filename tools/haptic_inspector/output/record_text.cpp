@@ -158,6 +158,7 @@ std::string record_text(const report_header& header, const record_report& report
                              : "- (no varying samples)");
     fact("same array", references_text(report.shares.same_array));
     fact("same samples", references_text(report.shares.same_samples));
+    if (!report.shares.unasked.empty()) fact("not compared", report.shares.unasked);
     if (report.actuator) text += actuator_facts(*report.actuator, columns);
     const effect_stream stream = rec.stream();
     if (parts.plot) {
