@@ -235,7 +235,7 @@ TEST(bad_input, commands_options_and_formats) {
             {{"export", "--all=yes"}, usage, "option --all takes no value" + see_help},
             {{"export", "--format", "mp3", "--out", "x"},
              usage,
-             "unknown format 'mp3' (wav, csv or json)" + see_help},
+             "unknown format 'mp3' (wav, csv, json, android-xml or ahap)" + see_help},
             {{"list", "--format", "csv"},
              usage,
              "unknown format 'csv' (text, json or html)" + see_help},
@@ -295,7 +295,7 @@ TEST(bad_input, commands_options_and_formats) {
              usage,
              "unexpected argument '--no-plot' for show ..."},
             {{"export", "--format", "WAV", "--out", "x"}, usage, "unknown format 'WAV' ..."},
-            {{"export", "--out", "x"}, usage, "export needs --format wav, csv or json" + see_help},
+            {{"export", "--out", "x"}, usage, "export needs --format wav, csv, json, android-xml or ahap" + see_help},
             {{"export", "--format", "csv"}, usage, "export needs --out" + see_help},
             {{"plot"}, usage, "plot needs --image" + see_help},
             // The older name of an option is that option.
@@ -390,7 +390,7 @@ TEST(help, program_and_each_command) {
             {{"help"}, "usage: haptic_inspector [--library PATH] COMMAND"},
             {{"list", "--help"}, "usage: haptic_inspector list"},
             {{"help", "show"}, "usage: haptic_inspector show RECORD"},
-            {{"export", "-h"}, "usage: haptic_inspector export [RECORD...] --format wav|csv"},
+            {{"export", "-h"}, "usage: haptic_inspector export [RECORD...]"},
             {{"plot", "--help", "--out", "x.jpg"}, "usage: haptic_inspector plot"},
     };
     for (const auto& [args, first_line] : cases) {

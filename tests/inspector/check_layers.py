@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The inspector's layers, as they are meant to be: model/ at the bottom; loading/ and analysis/
-each on model/ alone; formats/, output/ and command_line/ on analysis/; commands/ on everything, and
-nothing on commands/. This table is the oracle; the build's links are what it checks. For each
+each on model/ alone; formats/ and command_line/ on analysis/; output/ on analysis/ and formats/
+(it writes the phones' files through the formats' writers); commands/ on everything, and nothing
+on commands/. This table is the oracle; the build's links are what it checks. For each
 layer's library, each folder's header is preprocessed with that library's include directories:
 a folder below it must be found, and a folder it must not depend on must not be.
 
@@ -28,7 +29,7 @@ SEES = {
     "loading": {"model", "loading"},
     "analysis": {"model", "analysis"},
     "formats": {"model", "analysis", "formats"},
-    "output": {"model", "analysis", "output"},
+    "output": {"model", "analysis", "formats", "output"},
     "command_line": {"model", "analysis", "command_line"},
 }
 

@@ -328,7 +328,7 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
              "unknown image format ..."},
             {{"compose", "click", "--format", "mp3"},
              usage,
-             "unknown format 'mp3' (text, json, wav, csv or html)" + see_help},
+             "unknown format 'mp3' (text, json, wav, csv, android-xml or html)" + see_help},
     };
     for (const bad_case& c : cases) expect_refused(c);
 }

@@ -7,7 +7,8 @@
 
 namespace inspector {
 
-enum class output_format { text, json, html, wav, csv };
+// android_xml and ahap: the vibration files phones play (formats/).
+enum class output_format { text, json, html, wav, csv, android_xml, ahap };
 
 // The format named name ("json"), or none.
 inline std::optional<output_format> format_named(const std::string& name) {
@@ -16,6 +17,8 @@ inline std::optional<output_format> format_named(const std::string& name) {
     if (name == "html") return output_format::html;
     if (name == "wav") return output_format::wav;
     if (name == "csv") return output_format::csv;
+    if (name == "android-xml") return output_format::android_xml;
+    if (name == "ahap") return output_format::ahap;
     return std::nullopt;
 }
 

@@ -381,7 +381,7 @@ mean. Exits with 1 when the library has no record for RECORD.
              load_need::one_record,
              true},
             {"export",
-             "one WAV, CSV or JSON file per record",
+             "one WAV, CSV, JSON, vibration XML or AHAP file per record",
              {{"RECORD",
                "only these records: a primitive's name as compose takes it (click, light_tick), "
                "or a number as show takes it (default: every record)",
@@ -395,7 +395,15 @@ mean. Exits with 1 when the library has no record for RECORD.
                  "the unsigned byte s + 128 (WAV's 8-bit form), so the file holds the samples "
                  "exactly"},
                 {"csv", "a header line \"index,sample\", then one line per sample"},
-                {"json", "the record as show --format json gives it"}}},
+                {"json", "the record as show --format json gives it"},
+                {"android-xml",
+                 "vibration XML for an Android phone: a <vibration-select> of the record's "
+                 "envelope and frequency (<waveform-envelope-effect>), then its envelope in "
+                 "whole ms (<waveform-effect>) for phones without envelopes"},
+                {"ahap",
+                 "an AHAP pattern for an iPhone: a transient per pulse up to 20 ms, a "
+                 "continuous event with an intensity curve for a longer one, sharpness from "
+                 "the frequency"}}},
               {"--out", "the folder to write into (made if missing)", true},
               {"--profile"},
               {"--all",
@@ -405,7 +413,8 @@ mean. Exits with 1 when the library has no record for RECORD.
              analyse_export,
              R"(Writes one file per record into the output folder, named
 SET_FAMILY_ID_NAME.EXT, e.g. velkdef_primitive_1_click.wav; with RECORDs, only
-theirs.
+theirs. A vibration XML (.xml) or AHAP (.ahap) file names in a comment or its
+metadata the library, its build-id, the set and the record.
 )",
              nullptr,
              load_need::one_set},
@@ -504,9 +513,10 @@ cannot be loaded, 4 when the image cannot be written.
                 {"json", "one JSON document: the sequence, its segments and samples"},
                 {"wav", "a WAV file, 8-bit PCM as export writes it (needs --out)"},
                 {"csv", "a CSV file, \"index,sample\" (needs --out)"},
+                {"android-xml", "the sequence as vibration XML, its <primitive-effect> list"},
                 {"html", review_page}}},
               {"--out",
-               "write the wav, csv or json file into DIR (made if missing), as "
+               "write the wav, csv, json or xml file into DIR (made if missing), as "
                "SET_composition.EXT"},
               {"--image", "also draw the composition, each segment named"},
               {"--actuator"},

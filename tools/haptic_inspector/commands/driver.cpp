@@ -64,6 +64,13 @@ int load(const command_spec& row, const options& opts, bool page, loaded* in, st
             libraries = {opts.operands[0], opts.operands[1]};
             break;
     }
+    // A phone's file names the build it came from, so that a designer can tell which one
+    // they feel.
+    if (opts.output == output_format::android_xml || opts.output == output_format::ahap) {
+        file_identity identity;
+        if (!identify_file(*opts.library, &identity, error)) return exit_library;
+        in->build_id = identity.build_id;
+    }
     if (!page) return exit_ok;
     in->page.emplace();
     in->page->files = read_page_files(libraries);
@@ -89,6 +96,7 @@ render_choices choices_of(const options& opts, const loaded& in) {
     choices.all = opts.all;
     choices.model = opts.actuator_model;
     choices.page = in.page;
+    choices.build_id = in.build_id;
     return choices;
 }
 

@@ -21,6 +21,7 @@ struct loaded {
     diff_side sides[2];  // two_sides, with what the header says of each
     diff_side_report headings[2];
     std::optional<page_context> page;
+    std::string build_id;  // the library's, for --format android-xml and ahap
 };
 
 struct command_report {

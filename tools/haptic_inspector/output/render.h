@@ -26,6 +26,9 @@ struct render_choices {
     bool all = false;  // every set, each under its own name
     std::optional<actuator> model;
     std::optional<page_context> page;  // with --format html
+    // The library's build-id, for the provenance of android-xml and ahap files; empty when it
+    // has none.
+    std::string build_id;
 };
 
 // list: the sets' tables, list's JSON or a page of cards.

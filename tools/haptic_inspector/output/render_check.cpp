@@ -29,6 +29,8 @@ bool render(const check_report& report, output_format format, const render_choic
         case output_format::text:
         case output_format::wav:  // not check's: the table refuses them
         case output_format::csv:
+        case output_format::android_xml:
+        case output_format::ahap:
             fputs(check_text(report, terminal_columns()).c_str(), stdout);
             return true;
     }

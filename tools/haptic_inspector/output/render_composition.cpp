@@ -2,6 +2,7 @@
 // A long composition's samples are written in pieces, never held again as JSON or text.
 #include <stdio.h>
 
+#include "formats/android_export.h"
 #include "model/printable.h"
 #include "output/actuator_report.h"
 #include "output/composition_image.h"
@@ -37,6 +38,18 @@ void print_composition_page(const composition_report& report, const page_context
     print_page(doc);
 }
 
+// The composition's <primitive-effect> list, into path, or on stdout when path is empty.
+bool write_composition_xml(const std::string& path, const composition_report& report,
+                           const std::string& build_id, std::string* error) {
+    const provenance from{report.header.library, build_id, report.header.set.name,
+                          sequence_text(report.parts)};
+    std::string xml;
+    if (!composition_vibration_xml(report.parts, from, &xml, error)) return false;
+    if (!path.empty()) return write_text(path, xml, error);
+    fputs(xml.c_str(), stdout);
+    return true;
+}
+
 }  // namespace
 
 bool render(const composition_report& report, output_format format, const render_choices& choices,
@@ -54,6 +67,10 @@ bool render(const composition_report& report, output_format format, const render
             case output_format::csv:
                 ok = write_csv(path += "csv", stream, error);
                 break;
+            case output_format::android_xml:
+                ok = write_composition_xml(path += "xml", report, choices.build_id, error);
+                break;
+            case output_format::ahap:  // not compose's: the table refuses it
             case output_format::json:
             case output_format::text:  // not with --out: the table refuses them
             case output_format::html:
@@ -72,6 +89,10 @@ bool render(const composition_report& report, output_format format, const render
             case output_format::json:
                 write_composition_json(stdout, report);
                 break;
+            case output_format::android_xml:
+                if (!write_composition_xml("", report, choices.build_id, error)) return false;
+                break;
+            case output_format::ahap:  // not compose's: the table refuses it
             case output_format::text:
             case output_format::wav:  // these need --out: the table says so
             case output_format::csv:

@@ -46,6 +46,8 @@ bool render(const diff_showing& what, output_format format, const render_choices
         case output_format::text:
         case output_format::wav:  // not diff's: the table refuses them
         case output_format::csv:
+        case output_format::android_xml:
+        case output_format::ahap:
             fputs(diff_text(report, terminal_columns()).c_str(), stdout);
             if (choices.image && (wrote = draw_changes(what, choices, error)).empty()) return false;
             printf("\n%s", wrote.c_str());

@@ -18,6 +18,8 @@ bool render(const felt_report& report, output_format format, const render_choice
         case output_format::html:  // not feel's: the table refuses them
         case output_format::wav:
         case output_format::csv:
+        case output_format::android_xml:
+        case output_format::ahap:
             fputs(felt_text(report, terminal_columns()).c_str(), stdout);
             return true;
     }

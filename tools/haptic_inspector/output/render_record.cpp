@@ -60,6 +60,8 @@ bool render(const record_showing& what, output_format format, const render_choic
         case output_format::text:
         case output_format::wav:  // not show's: the table refuses them
         case output_format::csv:
+        case output_format::android_xml:
+        case output_format::ahap:
             fputs(record_text(header, report,
                               {choices.plot, choices.own_peak, choices.spectrum, choices.lobes},
                               terminal_columns())

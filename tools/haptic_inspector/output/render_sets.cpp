@@ -5,6 +5,8 @@
 
 #include <cairo.h>
 
+#include "formats/ahap_export.h"
+#include "formats/android_export.h"
 #include "model/printable.h"
 #include "model/records.h"
 #include "output/actuator_report.h"
@@ -55,6 +57,24 @@ void print_list_page(const library_report& report, const render_choices& choices
     print_page(doc);
 }
 
+const char* extension_of(output_format format) {
+    switch (format) {
+        case output_format::wav:
+            return "wav";
+        case output_format::csv:
+            return "csv";
+        case output_format::android_xml:
+            return "xml";
+        case output_format::ahap:
+            return "ahap";
+        case output_format::json:
+        case output_format::text:  // not export's: the table refuses them
+        case output_format::html:
+            break;
+    }
+    return "json";
+}
+
 // "wrote PATH (112 samples)", or the count under the path when the line would not fit: the
 // path is never cut.
 std::string wrote_text(const std::string& path, uint32_t samples) {
@@ -89,7 +109,9 @@ bool render(const set_listing& what, output_format format, const render_choices&
         }
         case output_format::text:
         case output_format::wav:  // not list's: the table refuses them
-        case output_format::csv: {
+        case output_format::csv:
+        case output_format::android_xml:
+        case output_format::ahap: {
             // With --all, each set's header and table in turn, a blank line between them.
             const int columns = terminal_columns();
             for (size_t s = 0; s < report.sets.size(); ++s) {
@@ -150,10 +172,9 @@ bool render(const set_files& what, output_format format, const render_choices& c
                 continue;
             }
             const std::string path = *choices.out + "/" + what.prefixes[s] + "_" +
-                                     file_stem(r.asked) + "." +
-                                     (format == output_format::wav   ? "wav"
-                                      : format == output_format::csv ? "csv"
-                                                                     : "json");
+                                     file_stem(r.asked) + "." + extension_of(format);
+            const provenance from{header.library, choices.build_id, what.prefixes[s],
+                                  format_number(r.asked) + " " + platform_name(r.asked)};
             bool ok = false;
             switch (format) {
                 case output_format::wav:
@@ -161,6 +182,12 @@ bool render(const set_files& what, output_format format, const render_choices& c
                     break;
                 case output_format::csv:
                     ok = write_text(path, csv_of(rec.stream()), error);
+                    break;
+                case output_format::android_xml:
+                    ok = write_text(path, record_vibration_xml(rec.stream(), from), error);
+                    break;
+                case output_format::ahap:
+                    ok = write_text(path, record_ahap(rec.stream(), from), error);
                     break;
                 case output_format::json:
                 case output_format::text:  // not export's: the table refuses them

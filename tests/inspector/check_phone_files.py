@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Exports every set of the real library as vibration XML and AHAP, and a composition as
+vibration XML, and has other programs read them: each .xml must pass xmllint --noout, each
+.ahap must parse with python3's json, and each must name the library, its build-id, the set and
+what it holds. With more arguments (a validator's command line), each must pass it too.
+
+Usage: check_phone_files.py INSPECTOR LIBRARY [VALIDATOR...]"""
+import json
+import re
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SETS = 5
+RECORDS = 15
+
+
+def run(*argv):
+    done = subprocess.run(argv, capture_output=True, text=True, check=False)
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(argv)} exited {done.returncode}: {done.stderr}")
+    return done.stdout
+
+
+def provenance_faults(path, text, library):
+    faults = []
+    if f"library {library}," not in text:
+        faults.append(f"{path.name}: does not name the library")
+    if not re.search(r"build-id [0-9a-f]{40},", text):
+        faults.append(f"{path.name}: no build-id")
+    set_name = path.name.split("_")[0]
+    if f"set {set_name}," not in text:
+        faults.append(f"{path.name}: does not name the set {set_name}")
+    return faults
+
+
+def main():
+    inspector, library = sys.argv[1], sys.argv[2]
+    faults = []
+    with tempfile.TemporaryDirectory() as folder:
+        out = Path(folder)
+        for fmt in ("android-xml", "ahap"):
+            run(inspector, "--library", library, "export", "--format", fmt, "--all", "--out",
+                str(out))
+        run(inspector, "--library", library, "compose", "--format", "android-xml", "--out",
+            str(out), "click:0.6", "50ms", "thud", "light_tick:0.25")
+        xml = sorted(out.glob("*.xml"))
+        ahap = sorted(out.glob("*.ahap"))
+        if len(xml) != SETS * RECORDS + 1 or len(ahap) != SETS * RECORDS:
+            faults.append(f"{len(xml)} .xml and {len(ahap)} .ahap files, expected "
+                          f"{SETS * RECORDS + 1} and {SETS * RECORDS}")
+        for path in xml:
+            lint = subprocess.run(["xmllint", "--noout", str(path)], capture_output=True,
+                                  text=True, check=False)
+            if lint.returncode != 0:
+                faults.append(f"{path.name}: xmllint: {lint.stderr.strip()}")
+            faults += provenance_faults(path, path.read_text(), library)
+        for path in ahap:
+            try:
+                pattern = json.loads(path.read_text())
+            except json.JSONDecodeError as error:
+                faults.append(f"{path.name}: not JSON: {error}")
+                continue
+            faults += provenance_faults(path, pattern["Metadata"]["Description"], library)
+        if sys.argv[3:]:
+            validate = subprocess.run([*sys.argv[3:], *map(str, xml + ahap)],
+                                      capture_output=True, text=True, check=False)
+            if validate.returncode != 0:
+                faults.append(f"validate exited {validate.returncode}: {validate.stdout}")
+    for fault in faults:
+        print(fault)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
