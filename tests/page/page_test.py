@@ -747,6 +747,11 @@ class CompositionAndCheckPages(PageChecks):
         cls.compose = write_page(cls.folder, "compose.html", "compose", *cls.sequence,
                                  "--actuator", "default")
         cls.compose_json = json.loads(inspector("compose", *cls.sequence, "--format", "json"))
+        # Long enough that its traces are drawn as columns of samples.
+        cls.long = write_page(cls.folder, "long.html", "compose", "click:1", "1000ms", "thud:1",
+                              "--actuator", "default")
+        cls.long_count = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
+                                              "--format", "json"))["sample_count"]
         cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
         cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
 
@@ -772,6 +777,51 @@ class CompositionAndCheckPages(PageChecks):
         self.assert_tab_reaches_every_control()
         self.assert_fits(self.compose)
 
+    def test_segment_labels_on_their_lines_and_time_labels_on_their_times(self):
+        self.assert_ticks_on_their_times(self.compose, common=False)
+        firsts = [s["first_sample"] for s in self.compose_json["segments"]]
+        for width in (1280, 390):
+            browser.open(self.compose, width)
+            cards = browser.js(READ_CARDS)
+            # A segment starts at the edge of its first sample, not its middle.
+            self.assertEqual([round(x, 6) for x in cards[0]["marks"][0]], firsts[1:])
+            labels = browser.js("""const svg = document.querySelector('svg.trace');
+                const r = svg.getBoundingClientRect(), w = svg.clientWidth;
+                const span = +document.querySelector('.plot').dataset.span;
+                return Array.from(document.querySelectorAll('.segments li')).map(li => {
+                  const b = li.firstChild.getBoundingClientRect();
+                  const line = r.left + svg.clientLeft + arguments[0][li.dataset.i] / span * w;
+                  return [li.className, b.left, b.right, b.top, line,
+                          li.getBoundingClientRect().left + 1, r.right];
+                });""", firsts)
+            shown = [l for l in labels if "hide" not in l[0]]
+            self.assertGreaterEqual(len(shown), 3, f"labels at {width} px")
+            for name, left, right, top, line, drawn, end in labels:
+                self.assertAlmostEqual(drawn, line, delta=1, msg=f"a segment's line at {width} px")
+            for name, left, right, top, line, _, end in shown:
+                # The label touches its line, which is 2 px wide.
+                self.assertAlmostEqual(right if "flip" in name else left, line, delta=1.5)
+                self.assertLessEqual(right, end + 0.5, f"a label past the plot at {width} px")
+            for i, p in enumerate(shown):
+                for q in shown[i + 1:]:
+                    self.assertFalse(p[3] == q[3] and p[1] < q[2] and q[1] < p[2],
+                                     f"labels overlap at {width} px")
+
+    def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
+        browser.open(self.long)
+        cards = browser.js(READ_CARDS)
+        span = cards[0]["span"]
+        for label, points in cards[0]["traces"].items():
+            xs = [x for x, _ in points]
+            self.assertGreaterEqual(min(xs), 0, label)
+            self.assertLessEqual(max(xs), span, label)
+            if label == "samples":
+                stride = int(browser.js("return document.querySelector("
+                                        "'polyline.samples').dataset.stride"))
+                self.assertGreaterEqual(max(xs), self.long_count - stride, label)
+        self.assertEqual(browser.js("return document.querySelectorAll('polyline[data-stride]')"
+                                    ".length"), 2)
+
     def test_check_page_has_the_rules_faults_and_durations(self):
         browser.open(self.check)
         rules = browser.js("""return Array.from(document.querySelectorAll('#rules tbody tr'))
@@ -787,6 +837,10 @@ class CompositionAndCheckPages(PageChecks):
                  for n in names] +
                 [f"{d['longest_ms']:.2f}"] for d in self.check_json["notes"]["durations"]]
         self.assertEqual(table, want)
+        self.assertEqual(browser.js("return document.querySelectorAll('#scale, article').length"),
+                         0, "check's page has nothing to put on one time scale")
+        self.assertNotRegex(browser.js("return document.querySelector('#rules p').textContent"),
+                            r"\b1 runs\b")
         self.assert_offline_and_quiet()
         self.assert_contrast()
         self.assert_fits(self.check)

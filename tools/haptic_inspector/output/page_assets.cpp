@@ -82,7 +82,7 @@ a.id,span.id{white-space:nowrap}
 .common .segments{width:calc((100% - var(--axis) - 2px) * var(--share))}
 .segments li{position:absolute;top:0;bottom:0;border-left:2px solid #6b6b6b;margin-left:-1px}
 .segments span{position:absolute;left:0;top:0;padding:0 3px;white-space:nowrap;overflow-wrap:normal;line-height:1.25}
-.segments li.flip span{left:auto;right:100%}
+.segments li.flip span{left:auto;right:calc(100% + 1px)}
 .segments li.low span{top:1.3em}
 .segments li.hide span{visibility:hidden}
 .readout{min-height:1.5em;margin:4px 0;font:0.85em/1.4 "DejaVu Sans Mono",monospace;color:#1b1b1b}
