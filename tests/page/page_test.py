@@ -547,8 +547,6 @@ class OneSetPage(PageChecks):
         button = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-1 button.repeat")
         button.click()
         time.sleep(0.5)
-        every.send_keys(Keys.BACKSPACE, "900")  # typed, not yet entered: "2900"
-        time.sleep(0.4)
         started = browser.js("return window.__started")
         button.click()
         self.assertGreaterEqual(len(started), 10)
@@ -558,7 +556,38 @@ class OneSetPage(PageChecks):
         for (when, duration, stopped), (later, _, _) in zip(started, started[1:]):
             self.assertIsNotNone(stopped, "a copy left playing under the next")
             self.assertLessEqual(min(when + duration, stopped), later + 1e-9)
+        # At 300 ms, then "30" typed and not yet entered: still 300 ms.
+        every.clear()
+        every.send_keys("300", Keys.ENTER)
+        browser.js("window.__started = []")
+        button.click()
+        every.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
+        time.sleep(0.8)
+        button.click()
+        started = browser.js("return window.__started")
+        self.assertGreaterEqual(len(started), 3)
+        for (when, _, _), (later, _, _) in zip(started, started[1:]):
+            self.assertAlmostEqual(later - when, 0.300, places=6)
         self.assert_offline_and_quiet()
+
+    def test_show_page_uses_the_width_and_gives_text_shows_spectrum(self):
+        shown = json.loads(inspector("show", "1", "--format", "json"))
+        for args, spectrum in ((), True), (("--no-spectrum",), False):
+            path = write_page(self.folder, "show.html", "show", "1", *args)
+            browser.open(path)
+            widths = browser.js("return [document.querySelector('article').offsetWidth, "
+                                "document.querySelector('main').clientWidth]")
+            self.assertGreater(widths[0], 0.9 * widths[1], "the one card is cramped")
+            rows = browser.js("""return Array.from(document.querySelectorAll(
+                'article .table tbody tr')).map(tr => Array.from(tr.cells).map(c => +c.textContent))""")
+            if not spectrum:
+                self.assertEqual(rows, [])
+                continue
+            self.assertEqual([[round(b["from_hz"]), round(b["to_hz"]), round(b["level_db"], 1)]
+                              for b in shown["spectrum"]], rows)
+            strongest = max(rows, key=lambda r: r[2])
+            self.assertLessEqual(strongest[0], shown["dominant_hz"])
+            self.assertLessEqual(shown["dominant_hz"], strongest[1])
 
     def test_focus_ring_and_lobes_point_at_the_plot(self):
         browser.open(self.path)
@@ -679,7 +708,8 @@ class DiffPage(PageChecks):
         browser.open(self.path)
         for card in [c for c in self.cards if not c["folded"]]:
             svg = browser.driver.find_element(By.CSS_SELECTOR, f"#{card['id']} svg.trace")
-            browser.js("arguments[0].scrollIntoView()", svg)
+            # Drawn 60 px wide, a sample is well under a pixel.
+            browser.js("arguments[0].style.width = '60px'; arguments[0].scrollIntoView()", svg)
             shot = Image.open(io.BytesIO(svg.screenshot_as_png)).convert("RGB")
             shaded = [x for x in range(shot.width) if any(
                     r > 200 and g > 190 and b < 200 and r - b > 40
