@@ -211,8 +211,9 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
             const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
             out += "<li" +
                    attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
-                   attr("title", s.text) + attr("data-i", std::to_string(&s - card.segments.data())) +
-                   "><span>" + html_text(s.text) + "</span></li>";
+                   attr("title", s.text) +
+                   attr("data-i", std::to_string(&s - card.segments.data())) + "><span>" +
+                   html_text(s.text) + "</span></li>";
         }
         out += "</ol>";
     }
