@@ -25,6 +25,7 @@ from PIL import Image
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -94,9 +95,15 @@ class Browser:
         self.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
             window.__started = [];
             const start = AudioBufferSourceNode.prototype.start;
+            const stop = AudioBufferSourceNode.prototype.stop;
             AudioBufferSourceNode.prototype.start = function (when) {
-              window.__started.push([when, this.buffer.duration]);
+              this.__entry = [when, this.buffer.duration, null];
+              window.__started.push(this.__entry);
               return start.apply(this, arguments);
+            };
+            AudioBufferSourceNode.prototype.stop = function (when) {
+              if (this.__entry) this.__entry[2] = when || 0;
+              return stop.apply(this, arguments);
             };"""})
 
     def open(self, path, width=1280, height=1000):
@@ -141,7 +148,7 @@ def tearDownModule():
 # its bottom label), and its audio elements.
 READ_CARDS = """
 return Array.from(document.querySelectorAll('article.card')).map(card => {
-  const traces = {}, shaded = [];
+  const traces = {}, shaded = [], axes = [], marks = [];
   card.querySelectorAll('svg.trace').forEach(svg => {
     const labels = svg.parentElement.querySelectorAll('.yaxis span');
     const top = parseFloat(labels[0].textContent.replace('\\u2212', '-'));
@@ -149,6 +156,8 @@ return Array.from(document.querySelectorAll('article.card')).map(card => {
     // x as samples from the box's left edge: the box's width is the card's span.
     const box = svg.viewBox.baseVal, span = +card.querySelector('.plot').dataset.span;
     const at = x => (x - box.x) / box.width * span;
+    axes.push(labels[0].textContent);
+    marks.push(Array.from(svg.querySelectorAll('line.mark')).map(l => at(l.x1.baseVal.value)));
     svg.querySelectorAll('polyline').forEach(line => {
       traces[line.dataset.label] = line.getAttribute('points').trim().split(' ').map(p => {
         const [x, y] = p.split(',').map(Number);
@@ -165,6 +174,7 @@ return Array.from(document.querySelectorAll('article.card')).map(card => {
       rows[tr.cells[0].textContent] = Array.from(tr.cells).slice(1).map(c => c.textContent));
   return {id: card.id, heading: card.querySelector('h3').textContent,
           folded: card.closest('details') !== null, traces: traces, shaded: shaded,
+          axes: axes, marks: marks,
           figures: figures, rows: rows, span: card.querySelector('.plot') ?
               +card.querySelector('.plot').dataset.span : 0,
           audio: Array.from(card.querySelectorAll('audio')).map(a => a.id)};
@@ -219,14 +229,65 @@ return low;
 CONTROLS = """
 const all = Array.from(document.querySelectorAll('a[href], button, input, select, textarea, ' +
     'summary, svg.trace, [tabindex]:not([tabindex="-1"])'));
-const shown = all.filter(e => !e.disabled && e.getClientRects().length);
+// What a closed details holds is out of reach until it is opened.
+const shown = all.filter(e => !e.disabled && e.getClientRects().length &&
+    !(e.closest('details:not([open])') && e.tagName !== 'SUMMARY'));
 shown.forEach((e, i) => e.dataset.control = i);
 return shown.length;
 """
 
 
+# Per card, how far each time label's middle is from the x of its time on the trace's box (the
+# drawing fills the box inside its border), whether labels overlap each other or the unit, and
+# whether one passes the plot's right end.
+TICK_ERRORS = """
+const out = [];
+document.querySelectorAll('.plot').forEach(plot => {
+  const svg = plot.querySelector('svg.trace'), r = svg.getBoundingClientRect();
+  const left = r.left + svg.clientLeft;
+  const axis = plot.closest('main').classList.contains('common') ? 'common' : 'own';
+  const ticks = plot.querySelector('.ticks.' + axis);
+  const ms = axis === 'common' ? +arguments[0] :
+      1000 * +plot.dataset.span / +plot.dataset.rate;
+  // The panel's column is the whole axis; on the common one the box covers a share of it.
+  const full = svg.parentElement.getBoundingClientRect().right - r.left - 2 * svg.clientLeft;
+  const boxes = [ticks.querySelector('.unit').getBoundingClientRect()];
+  ticks.querySelectorAll('i').forEach(i => {
+    const b = i.getBoundingClientRect(), x = left + +i.textContent / ms * full;
+    const off = Math.abs((b.left + b.right) / 2 - x);
+    if (off > 1) out.push(plot.closest('.card').id + ' ' + i.textContent + ' ms off ' + off.toFixed(1));
+    if (boxes.some(o => b.left < o.right && o.left < b.right))
+      out.push(plot.closest('.card').id + ' ' + i.textContent + ' overlaps');
+    if (b.right > plot.closest('.card').getBoundingClientRect().right)
+      out.push(plot.closest('.card').id + ' ' + i.textContent + ' past the card');
+    boxes.push(b);
+  });
+  if (ticks.querySelectorAll('i').length < 2) out.push(plot.closest('.card').id + ' no ruler');
+});
+return out;
+"""
+
+
 class PageChecks(unittest.TestCase):
     """What every page must do, whatever it shows."""
+
+    def assert_ticks_on_their_times(self, path, common=True):
+        for width in (1280, 390):
+            browser.open(path, width)
+            self.assertEqual(browser.js(TICK_ERRORS, 0), [], f"own time axis at {width} px")
+            if common:
+                button = browser.driver.find_element(By.ID, "scale")
+                longest_ms = float(button.text.split("(")[1].split()[0])
+                button.click()
+                self.assertEqual(browser.js(TICK_ERRORS, longest_ms), [],
+                                 f"common time axis at {width} px")
+
+    def assert_clean_numbers(self):
+        # Rounding noise written out (x=-5.55112e-17) or a negative zero.
+        bad = browser.js("""return Array.from(document.querySelectorAll('svg.trace *'))
+            .flatMap(e => Array.from(e.attributes).map(a => a.value))
+            .filter(v => /\\de[-+]|(^|[ ,])-0(?![.\\d])/.test(v)).slice(0, 3)""")
+        self.assertEqual(bad, [], "numbers written with noise")
 
     def assert_offline_and_quiet(self):
         self.assertEqual(browser.console(), [], "console messages")
@@ -351,6 +412,47 @@ class LibraryPage(PageChecks):
         browser.open(self.path, 390)
         self.assert_contrast()
 
+    def test_time_labels_sit_on_their_times_on_either_scale(self):
+        self.assert_ticks_on_their_times(self.path)
+
+    def test_acceleration_on_its_peaks_scale_with_the_ring_down_where_its_figure_ends(self):
+        cards = {c["id"]: c for c in self.cards}
+        here = served(LIBRARY)
+        for name, doc in self.json.items():
+            for r in doc["records"]:
+                if not r["served"] or not r["actuator"]["peak"]:
+                    continue
+                anchor, a = f"{name}-{r['number_text']}", r["actuator"]
+                card = cards[anchor]
+                decoded = max(abs(v) for _, v in card["traces"]["acceleration"])
+                self.assertAlmostEqual(decoded, a["peak"], delta=5e-4 + a["peak"] * 1e-3, msg=anchor)
+                self.assertEqual(card["axes"][1], f"{a['peak']:.3f}", anchor)
+                if a["ring_down_ms"] is None or name != "velkdef":
+                    continue
+                samples = here[r["number"]][0]
+                last = max(i for i, v in enumerate(samples) if v)
+                self.assertAlmostEqual(card["marks"][1][0] - last, a["ring_down_ms"] * RATE / 1000,
+                                       delta=1e-6, msg=f"{anchor} ring-down mark")
+        self.assertEqual(browser.js("""return Array.from(document.querySelectorAll('svg.trace'))
+            .map(s => s.getAttribute('aria-label')).filter(l => /(\\w+) of \\1/.test(l)
+                || / of (\\w+ )*acceleration/.test(l)).length"""), 0, "aria-labels")
+        self.assert_clean_numbers()
+
+    def test_every_record_named_on_a_card_links_to_its_card(self):
+        refs = browser.js("""return Array.from(document.querySelectorAll('article.card .id'))
+            .map(e => [e.tagName, e.textContent, e.getAttribute('href'),
+                       e.getClientRects().length])""")
+        named = sum(len(r[k]) for doc in self.json.values() for r in doc["records"]
+                    if r["served"] for k in ("same_array_as", "same_samples_as"))
+        self.assertEqual(len(refs), named)
+        self.assertGreater(named, 0)
+        ids = {c["id"] for c in self.cards}
+        for tag, text, href, lines in refs:
+            self.assertEqual(tag, "A", f"{text} is not a link")
+            self.assertIn(href[1:], ids, f"{text} links to no card")
+            self.assertTrue(href.endswith(text.replace(":", "-")) or ":" not in text, text)
+            self.assertEqual(lines, 1, f"{text} broken over lines")
+
 
 class OneSetPage(PageChecks):
     """list --format html: the set the unset profile selects; keyboard and pointer use."""
@@ -409,12 +511,17 @@ class OneSetPage(PageChecks):
             svg.send_keys(Keys.ARROW_LEFT)
         self.assertEqual(readout.text, f"sample {last - 3} · {1000 * (last - 3) / RATE:.3f} ms"
                                        f" · samples {here[last - 3]}")
-        # The pointer over the middle of sample i, found from the box's own width.
-        box = browser.js("const r = arguments[0].getBoundingClientRect(); "
-                         "return [r.width, r.height]", svg)
-        index = 100
-        ActionChains(browser.driver).move_to_element_with_offset(
-                svg, (index + 0.5) / len(here) * box[0] - box[0] / 2, 0).perform()
+        # The pointer at a whole pixel near the middle of sample 100; the drawing fills the box
+        # inside its border.
+        left, width, top = browser.js("const r = arguments[0].getBoundingClientRect(); return "
+                                      "[r.left + arguments[0].clientLeft, "
+                                      "arguments[0].clientWidth, r.top + 10]", svg)
+        x = round(left + 100.5 / len(here) * width)
+        index = int((x - left) / width * len(here))
+        self.assertLessEqual(abs(index - 100), 1)
+        actions = ActionBuilder(browser.driver)
+        actions.pointer_action.move_to_location(x, round(top))
+        actions.perform()
         self.assertEqual(readout.text, f"sample {index} · {1000 * index / RATE:.3f} ms · "
                                        f"samples {here[index]}")
 
@@ -432,6 +539,80 @@ class OneSetPage(PageChecks):
         for w, span in zip(common, spans):
             self.assertAlmostEqual(w / max(common), span / longest, delta=0.01)
 
+    def test_repeat_restarts_the_record_and_takes_the_interval_when_it_is_entered(self):
+        browser.open(self.path)
+        every = browser.driver.find_element(By.ID, "repeat-ms")
+        every.clear()
+        every.send_keys("20", Keys.ENTER)
+        button = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-1 button.repeat")
+        button.click()
+        time.sleep(0.5)
+        started = browser.js("return window.__started")
+        button.click()
+        self.assertGreaterEqual(len(started), 10)
+        for (when, _, _), (later, _, _) in zip(started, started[1:]):
+            self.assertAlmostEqual(later - when, 0.020, places=6)
+        # A 105 ms record every 20 ms: each start stops the one before, so one plays at a time.
+        for (when, duration, stopped), (later, _, _) in zip(started, started[1:]):
+            self.assertIsNotNone(stopped, "a copy left playing under the next")
+            self.assertLessEqual(min(when + duration, stopped), later + 1e-9)
+        # At 300 ms, then "30" typed and not yet entered: still 300 ms.
+        every.clear()
+        every.send_keys("300", Keys.ENTER)
+        browser.js("window.__started = []")
+        button.click()
+        every.send_keys(Keys.BACKSPACE, Keys.BACKSPACE)
+        time.sleep(0.8)
+        button.click()
+        started = browser.js("return window.__started")
+        self.assertGreaterEqual(len(started), 3)
+        for (when, _, _), (later, _, _) in zip(started, started[1:]):
+            self.assertAlmostEqual(later - when, 0.300, places=6)
+        self.assert_offline_and_quiet()
+
+    def test_show_page_uses_the_width_and_gives_text_shows_spectrum(self):
+        shown = json.loads(inspector("show", "1", "--format", "json"))
+        for args, spectrum in ((), True), (("--no-spectrum",), False):
+            path = write_page(self.folder, "show.html", "show", "1", *args)
+            browser.open(path)
+            widths = browser.js("return [document.querySelector('article').offsetWidth, "
+                                "document.querySelector('main').clientWidth]")
+            self.assertGreater(widths[0], 0.9 * widths[1], "the one card is cramped")
+            rows = browser.js("""return Array.from(document.querySelectorAll(
+                'article .table tbody tr')).map(tr => Array.from(tr.cells).map(c => +c.textContent))""")
+            if not spectrum:
+                self.assertEqual(rows, [])
+                continue
+            self.assertEqual([[round(b["from_hz"]), round(b["to_hz"]), round(b["level_db"], 1)]
+                              for b in shown["spectrum"]], rows)
+            strongest = max(rows, key=lambda r: r[2])
+            self.assertLessEqual(strongest[0], shown["dominant_hz"])
+            self.assertLessEqual(shown["dominant_hz"], strongest[1])
+
+    def test_focus_ring_and_lobes_point_at_the_plot(self):
+        browser.open(self.path)
+        svg = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8001 svg.trace")
+        svg.send_keys(Keys.HOME)
+        covered = browser.js("""const svg = arguments[0], s = getComputedStyle(svg);
+            const grow = parseFloat(s.outlineOffset) + parseFloat(s.outlineWidth);
+            const r = svg.getBoundingClientRect();
+            return Array.from(svg.parentElement.querySelectorAll('.yaxis span')).filter(l => {
+              const b = l.getBoundingClientRect();
+              return b.right > r.left - grow && b.left < r.right + grow; }).length""", svg)
+        self.assertEqual(covered, 0, "the focus ring covers the amplitude labels")
+        lobes = json.loads(inspector("show", "0x8001", "--format", "json"))["lobes"]
+        browser.js("document.querySelector('#velkdef-0x8001 details.lobes').open = true")
+        items = browser.driver.find_elements(By.CSS_SELECTOR, "#velkdef-0x8001 .lobes li")
+        self.assertEqual(len(items), len(lobes))
+        for item, lobe in list(zip(items, lobes))[:4]:
+            browser.js("arguments[0].focus()", item)
+            span = browser.js("""const r = document.querySelector(
+                '#velkdef-0x8001 svg.trace rect.lobe-span');
+                return r && [r.x.baseVal.value, r.width.baseVal.value]""")
+            self.assertEqual(span, [lobe["first"] - 0.5, lobe["last"] - lobe["first"] + 1])
+        browser.js("document.activeElement.blur()")
+        self.assertEqual(browser.js("return document.querySelectorAll('rect.lobe-span').length"), 0)
+
     def test_repeat_plays_the_records_wav_every_n_ms(self):
         browser.open(self.path)
         counts = {n: len(s) for n, (s, _) in served(LIBRARY).items()}
@@ -445,9 +626,9 @@ class OneSetPage(PageChecks):
         button.click()
         started = browser.js("return window.__started")
         self.assertGreaterEqual(len(started), 3)
-        for (when, duration), (later, _) in zip(started, started[1:]):
+        for (when, _, _), (later, _, _) in zip(started, started[1:]):
             self.assertAlmostEqual(later - when, 0.120, places=6)
-        for _, duration in started:
+        for _, duration, _ in started:
             self.assertAlmostEqual(duration, counts[0x8002] / RATE, delta=1e-3)
         self.assert_offline_and_quiet()
 
@@ -497,7 +678,7 @@ class DiffPage(PageChecks):
         cls.touched = sorted(number_text(n) for n, (_, a) in records.items() if a == array)
         cls.samples = samples
         cls.path = write_page(cls.folder, "diff.html", "diff", LIBRARY, changed, "--label-b",
-                              "one sample planted", statuses=(1,))
+                              "one sample planted", "--actuator", "default", statuses=(1,))
         browser.open(cls.path)
         cls.cards = browser.js(READ_CARDS)
 
@@ -522,6 +703,50 @@ class DiffPage(PageChecks):
         for card in self.cards:
             if card["folded"]:
                 self.assertEqual(card["shaded"], [], card["id"])
+
+    def test_one_changed_sample_shows_at_least_2_px_and_is_listed_in_ms(self):
+        browser.open(self.path)
+        for card in [c for c in self.cards if not c["folded"]]:
+            svg = browser.driver.find_element(By.CSS_SELECTOR, f"#{card['id']} svg.trace")
+            # Drawn 60 px wide, a sample is well under a pixel.
+            browser.js("arguments[0].style.width = '60px'; arguments[0].scrollIntoView()", svg)
+            shot = Image.open(io.BytesIO(svg.screenshot_as_png)).convert("RGB")
+            shaded = [x for x in range(shot.width) if any(
+                    r > 200 and g > 190 and b < 200 and r - b > 40
+                    for r, g, b in (shot.getpixel((x, y)) for y in range(shot.height)))]
+            self.assertGreaterEqual(len(shaded), 2, card["id"])
+            self.assertLessEqual(len(shaded), 4, card["id"])
+            ms = 1000 * self.SAMPLE / RATE
+            self.assertEqual(browser.js("return Array.from(arguments[0].querySelectorAll("
+                                        "'.changes li')).map(l => l.textContent)",
+                                        browser.driver.find_element(By.ID, card["id"])),
+                             [f"sample {self.SAMPLE} ({ms:.3f}\u2013{ms + 1000 / RATE:.3f} ms)"])
+
+    def test_acceleration_panel_on_the_larger_peak_explained_by_its_legend(self):
+        for card in [c for c in self.cards if not c["folded"]]:
+            a, b = card["traces"]["A acceleration"], card["traces"]["B acceleration"]
+            top = float(card["axes"][1])
+            peaks = [max(abs(v) for _, v in t) for t in (a, b)]
+            # Neither leaves the box, and the stronger reaches its edge.
+            self.assertLessEqual(max(peaks), top * 1.0006, card["id"])
+            self.assertAlmostEqual(max(peaks), top, delta=top * 1e-3, msg=card["id"])
+            for label, (_, av, bv, change) in [(k, [k] + v) for k, v in card["rows"].items()]:
+                if av.endswith("%") and bv.endswith("%"):
+                    points = float(bv[:-1]) - float(av[:-1])
+                    self.assertRegex(change, r"^([+-]\d+\.\d pts|0 pts)$", label)
+                    self.assertAlmostEqual(float(change.split()[0]), points, delta=0.11, msg=label)
+        style = browser.js("""const s = sel => getComputedStyle(document.querySelector(sel));
+            return [s('.legend .swatch.accel.a').borderTopStyle, s('.legend .swatch.accel.a')
+                    .borderTopColor, s('polyline.accel.a').stroke, s('polyline.accel.a')
+                    .strokeDasharray, s('line.mark.ring.a').stroke, s('line.mark.ring.b').stroke]""")
+        self.assertEqual(style[0], "dashed")
+        self.assertEqual(style[1], style[2], "the swatch is not the trace's colour")
+        self.assertNotEqual(style[3], "none")
+        self.assertNotEqual(style[4], style[5], "A's and B's ring-down marks look alike")
+
+    def test_unchanged_records_play(self):
+        for card in self.cards:
+            self.assertTrue(card["audio"], card["id"])
 
     def test_changed_first_unchanged_folded_sides_named(self):
         order = browser.js("""return Array.from(document.querySelectorAll('article.card'))
@@ -552,6 +777,11 @@ class CompositionAndCheckPages(PageChecks):
         cls.compose = write_page(cls.folder, "compose.html", "compose", *cls.sequence,
                                  "--actuator", "default")
         cls.compose_json = json.loads(inspector("compose", *cls.sequence, "--format", "json"))
+        # Long enough that its traces are drawn as columns of samples.
+        cls.long = write_page(cls.folder, "long.html", "compose", "click:1", "1000ms", "thud:1",
+                              "--actuator", "default")
+        cls.long_count = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
+                                              "--format", "json"))["sample_count"]
         cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
         cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
 
@@ -577,6 +807,51 @@ class CompositionAndCheckPages(PageChecks):
         self.assert_tab_reaches_every_control()
         self.assert_fits(self.compose)
 
+    def test_segment_labels_on_their_lines_and_time_labels_on_their_times(self):
+        self.assert_ticks_on_their_times(self.compose, common=False)
+        firsts = [s["first_sample"] for s in self.compose_json["segments"]]
+        for width in (1280, 390):
+            browser.open(self.compose, width)
+            cards = browser.js(READ_CARDS)
+            # A segment starts at the edge of its first sample, not its middle.
+            self.assertEqual([round(x, 6) for x in cards[0]["marks"][0]], firsts[1:])
+            labels = browser.js("""const svg = document.querySelector('svg.trace');
+                const r = svg.getBoundingClientRect(), w = svg.clientWidth;
+                const span = +document.querySelector('.plot').dataset.span;
+                return Array.from(document.querySelectorAll('.segments li')).map(li => {
+                  const b = li.firstChild.getBoundingClientRect();
+                  const line = r.left + svg.clientLeft + arguments[0][li.dataset.i] / span * w;
+                  return [li.className, b.left, b.right, b.top, line,
+                          li.getBoundingClientRect().left + 1, r.right];
+                });""", firsts)
+            shown = [l for l in labels if "hide" not in l[0]]
+            self.assertGreaterEqual(len(shown), 3, f"labels at {width} px")
+            for name, left, right, top, line, drawn, end in labels:
+                self.assertAlmostEqual(drawn, line, delta=1, msg=f"a segment's line at {width} px")
+            for name, left, right, top, line, _, end in shown:
+                # The label touches its line, which is 2 px wide.
+                self.assertAlmostEqual(right if "flip" in name else left, line, delta=1.5)
+                self.assertLessEqual(right, end + 0.5, f"a label past the plot at {width} px")
+            for i, p in enumerate(shown):
+                for q in shown[i + 1:]:
+                    self.assertFalse(p[3] == q[3] and p[1] < q[2] and q[1] < p[2],
+                                     f"labels overlap at {width} px")
+
+    def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
+        browser.open(self.long)
+        cards = browser.js(READ_CARDS)
+        span = cards[0]["span"]
+        for label, points in cards[0]["traces"].items():
+            xs = [x for x, _ in points]
+            self.assertGreaterEqual(min(xs), 0, label)
+            self.assertLessEqual(max(xs), span, label)
+            if label == "samples":
+                stride = int(browser.js("return document.querySelector("
+                                        "'polyline.samples').dataset.stride"))
+                self.assertGreaterEqual(max(xs), self.long_count - stride, label)
+        self.assertEqual(browser.js("return document.querySelectorAll('polyline[data-stride]')"
+                                    ".length"), 2)
+
     def test_check_page_has_the_rules_faults_and_durations(self):
         browser.open(self.check)
         rules = browser.js("""return Array.from(document.querySelectorAll('#rules tbody tr'))
@@ -592,6 +867,10 @@ class CompositionAndCheckPages(PageChecks):
                  for n in names] +
                 [f"{d['longest_ms']:.2f}"] for d in self.check_json["notes"]["durations"]]
         self.assertEqual(table, want)
+        self.assertEqual(browser.js("return document.querySelectorAll('#scale, article').length"),
+                         0, "check's page has nothing to put on one time scale")
+        self.assertNotRegex(browser.js("return document.querySelector('#rules p').textContent"),
+                            r"\b1 runs\b")
         self.assert_offline_and_quiet()
         self.assert_contrast()
         self.assert_fits(self.check)

@@ -193,7 +193,8 @@ actuator_prediction predict(const actuator& model, size_t count, Drive drive_at,
     // Cut at the cap, the ring-down may still be known; the residual energy is not.
     if (end.reach < 0.1 * f.peak) {
         p.ring_end = loud + 1;
-        f.ring_down_ms = (loud + 1 > last ? loud + 1 - last : 0) * ms;
+        p.ring_down_end = std::max(loud + 1, last);
+        f.ring_down_ms = (*p.ring_down_end - last) * ms;
     }
     if (p.tail_complete) f.residual_fraction = after / total;
     return p;

@@ -87,6 +87,9 @@ struct actuator_prediction {
     bool tail_complete = true;  // false when the ring was cut at the tail cap
     // The first sample from which |a| stays below 10% of the peak, when that is known.
     std::optional<size_t> ring_end;
+    // Where the ring-down that ring_down_ms measures ends: ring_end, or the drive's last
+    // non-zero sample when |a| was below 10% before it (a quiet echo drives on after).
+    std::optional<size_t> ring_down_end;
     actuator_figures figures;
 
     // A span of the drive's samples counted in acceleration values, for a plot of them.

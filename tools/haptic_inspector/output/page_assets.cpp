@@ -9,6 +9,7 @@ namespace inspector {
 // scrolling.
 const char page_style[] = R"(
 *{box-sizing:border-box}
+:root{--axis:3.6rem}
 html{font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,"DejaVu Sans",sans-serif;color:#1b1b1b;background:#fff}
 body{margin:0 auto;max-width:1240px;padding:0 16px 24px;overflow-wrap:break-word}
 dd{overflow-wrap:anywhere}
@@ -26,7 +27,7 @@ header .library h2{font-size:1.05rem;margin:12px 0 4px}
 header>*{grid-column:1}header>h1,header>.made{grid-column:1/-1}
 header>.table{grid-column:2;grid-row:2/span 4;align-self:start}}
 dl{margin:6px 0;display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,11em),1fr));gap:2px 12px}
-dl.identity,dl.facts{grid-template-columns:minmax(0,1fr)}
+dl.identity,dl.facts,dl.notes{grid-template-columns:minmax(0,1fr)}
 dl div{display:flex;gap:6px;min-width:0}
 dt{color:#595959;flex:none}
 dt::after{content:":"}
@@ -41,14 +42,20 @@ button[aria-pressed=true]{background:#0a4fb4;color:#fff}
 .legend{list-style:none;padding:0;display:flex;flex-wrap:wrap;gap:4px 20px;font-size:.9em}
 .swatch{display:inline-block;width:1.6em;height:.8em;margin-right:6px;vertical-align:middle;border-radius:2px}
 .swatch.samples,.swatch.a{background:#1f5fbf}.swatch.b{background:#c04a00}.swatch.accel{background:#6a3fa0}
-.swatch.shade{background:#ffd54a}.swatch.mark{border-left:2px dashed #6b6b6b;border-radius:0}
+.swatch.accel.a,.swatch.accel.b{background:none;height:0;border-top:2px dashed #1f5fbf;border-radius:0}
+.swatch.accel.b{border-top-color:#c04a00}
+.swatch.shade{background:#ffd54a}.swatch.mark{background:none;border-left:2px dashed #6b6b6b;border-radius:0}
+.swatch.mark.a{border-left-color:#1f5fbf}.swatch.mark.b{border-left-color:#c04a00}
 .cards{display:grid;grid-template-columns:repeat(auto-fill,minmax(min(100%,360px),1fr));gap:16px}
+.cards>.card:only-child{grid-column:1/-1}
+.cards>.card:only-child svg.trace{height:220px}
 .card{border:1px solid #c8ccd2;border-radius:8px;padding:12px;min-width:0}
 .kicker{margin:0;color:#595959;font-size:.85em;text-transform:uppercase;letter-spacing:.04em}
 .plot{padding-right:1.2em}
-.panel{display:grid;grid-template-columns:3.4em minmax(0,1fr);margin-bottom:4px}
-.yaxis{display:flex;flex-direction:column;justify-content:space-between;font-size:.75em;color:#595959;text-align:right;padding-right:4px;font-variant-numeric:tabular-nums}
+.panel{display:grid;grid-template-columns:var(--axis) minmax(0,1fr);margin-bottom:4px}
+.yaxis{display:flex;flex-direction:column;justify-content:space-between;font-size:.75em;color:#595959;text-align:right;padding-right:6px;font-variant-numeric:tabular-nums}
 svg.trace{display:block;width:100%;height:110px;background:#fbfbfc;border:1px solid #d5d8dd;overflow:hidden}
+svg.trace:focus-visible{outline-offset:0}
 .common svg.trace{width:var(--common)}
 svg.trace polyline{fill:none;stroke-width:1.5;stroke-linejoin:round;vector-effect:non-scaling-stroke}
 polyline.samples,polyline.a{stroke:#1f5fbf}
@@ -58,17 +65,26 @@ polyline.accel.a{stroke:#1f5fbf;stroke-dasharray:5 2}
 polyline.accel.b{stroke:#c04a00;stroke-dasharray:5 2}
 .zero{stroke:#9aa0a8;stroke-width:1;vector-effect:non-scaling-stroke}
 .mark{stroke:#6b6b6b;stroke-width:1;stroke-dasharray:4 3;vector-effect:non-scaling-stroke}
-.shade{fill:#ffd54a;opacity:.55}
+.mark.ring.a{stroke:#1f5fbf}.mark.ring.b{stroke:#c04a00}
+.shade{fill:#ffd54a;stroke:#ffd54a;stroke-width:2px;vector-effect:non-scaling-stroke;opacity:.55}
+.lobe-span{fill:#6a3fa0;opacity:.2}
+.lobes li[tabindex]{cursor:default}
+.lobes li[tabindex]:hover,.lobes li.on{background:#efe9f6}
+.changes{margin:4px 0;padding-left:1.2em;font-size:.9em}
+a.id,span.id{white-space:nowrap}
 .cursor{stroke:#1b1b1b;stroke-width:1;vector-effect:non-scaling-stroke;display:none}
-.ticks{position:relative;height:1.4em;margin-left:3.4em;font-size:.75em;color:#595959}
-.ticks span{position:absolute;transform:translateX(-50%);white-space:nowrap}
-.ticks .unit{position:static;transform:none;float:right;margin-right:-1.6em}
+.ticks{position:relative;height:1.4em;margin:0 1px 0 calc(var(--axis) + 1px);font-size:.75em;color:#595959}
+.ticks i{position:absolute;font-style:normal;transform:translateX(-50%);white-space:nowrap}
+.ticks .unit{position:absolute;right:100%;margin-right:1.6em}
 .ticks.common,.common .ticks.own{display:none}
 .common .ticks.common{display:block}
-.segments{position:relative;list-style:none;margin:0 0 2px 3.4em;padding:0;height:2.8em;font-size:.75em}
-.common .segments{width:calc(var(--common) - 3.4em)}
-.segments li{position:absolute;top:0;bottom:0;border-left:2px solid #6b6b6b;padding-left:3px;overflow:hidden}
-.segments span{display:block;white-space:normal;line-height:1.25}
+.segments{position:relative;list-style:none;margin:0 1px 2px calc(var(--axis) + 1px);padding:0;height:2.8em;font-size:.75em}
+.common .segments{width:calc((100% - var(--axis) - 2px) * var(--share))}
+.segments li{position:absolute;top:0;bottom:0;border-left:2px solid #6b6b6b;margin-left:-1px}
+.segments span{position:absolute;left:0;top:0;padding:0 3px;white-space:nowrap;overflow-wrap:normal;line-height:1.25}
+.segments li.flip span{left:auto;right:calc(100% + 1px)}
+.segments li.low span{top:1.3em}
+.segments li.hide span{visibility:hidden}
 .readout{min-height:1.5em;margin:4px 0;font:0.85em/1.4 "DejaVu Sans Mono",monospace;color:#1b1b1b}
 .sound{display:flex;flex-wrap:wrap;gap:6px;margin:6px 0}
 .table{max-width:100%;overflow-x:auto}
@@ -83,19 +99,70 @@ details.folded{margin-top:16px}
 footer{margin-top:24px;border-top:1px solid #c8ccd2;color:#595959;font-size:.9em}
 )";
 
-// Hover or focus on a trace reads the sample under it; the time-scale switch moves every card
-// between its own axis and one common to the page; Play plays the record's WAV once, Repeat
-// plays it every N ms from the same WAV bytes, scheduled on the audio clock so the interval
-// holds. Nothing here fetches: the sound comes from the page's own data URIs.
+// Hover or focus on a trace reads the sample under it, and on a lobe shows its span; the
+// time-scale switch moves every card between its own axis and one common to the page. Sound
+// plays as a vibrator plays: one thing at a time, each start stopping what played before, so
+// Repeat restarts the record every N ms (N taken when the field is left or Enter pressed),
+// scheduled on the audio clock so the interval holds. Nothing here fetches: the sound comes
+// from the page's own data URIs.
 const char page_script[] = R"(
 (function () {
   "use strict";
   var main = document.getElementById("main");
   var scale = document.getElementById("scale");
-  scale.addEventListener("click", function () {
+  if (scale) scale.addEventListener("click", function () {
     var common = scale.getAttribute("aria-pressed") !== "true";
     scale.setAttribute("aria-pressed", String(common));
     main.classList.toggle("common", common);
+  });
+
+  // Each segment's label starts at its line, right of it, or left of it where it would pass
+  // the plot's end, on the first of two rows where it overlaps no label; one that fits nowhere
+  // is hidden (the segments' table and its title still name it).
+  function placeSegments() {
+    document.querySelectorAll("ol.segments").forEach(function (ol) {
+      var end = ol.getBoundingClientRect().right, rows = [[], []];
+      ol.querySelectorAll("li").forEach(function (li) {
+        li.className = "";
+        var span = li.firstChild, width = span.getBoundingClientRect().width;
+        var at = li.getBoundingClientRect().left + 1;
+        var from = at + width > end ? at - width : at, to = from + width;
+        if (from !== at) li.classList.add("flip");
+        for (var r = 0; r < 2; r++) {
+          var clear = rows[r].every(function (p) { return to <= p[0] || from >= p[1]; });
+          if (clear) { rows[r].push([from, to]); if (r === 1) li.classList.add("low"); return; }
+        }
+        li.classList.add("hide");
+      });
+    });
+  }
+  placeSegments();
+  window.addEventListener("resize", placeSegments);
+  if (scale) scale.addEventListener("click", placeSegments);
+
+  var SVG = "http://www.w3.org/2000/svg";
+  document.querySelectorAll(".lobes li[data-first]").forEach(function (li) {
+    var svg = li.closest(".card").querySelector("svg.trace");
+    var on = function () {
+      var box = svg.viewBox.baseVal, rect = document.createElementNS(SVG, "rect");
+      rect.setAttribute("class", "lobe-span");
+      rect.setAttribute("x", +li.dataset.first - 0.5);
+      rect.setAttribute("width", +li.dataset.last - +li.dataset.first + 1);
+      rect.setAttribute("y", box.y);
+      rect.setAttribute("height", box.height);
+      svg.insertBefore(rect, svg.firstChild);
+      li.classList.add("on");
+      li._rect = rect;
+    };
+    var off = function () {
+      if (li._rect) li._rect.remove();
+      li._rect = null;
+      li.classList.remove("on");
+    };
+    li.addEventListener("mouseenter", on);
+    li.addEventListener("focus", on);
+    li.addEventListener("mouseleave", off);
+    li.addEventListener("blur", off);
   });
 
   function valuesOf(poly) {
@@ -136,8 +203,9 @@ const char page_script[] = R"(
     var card = svg.closest(".card");
     var span = function () { return +card.querySelector(".plot").dataset.span; };
     svg.addEventListener("pointermove", function (e) {
+      // The drawing fills the box inside its border.
       var r = svg.getBoundingClientRect();
-      show(card, Math.floor((e.clientX - r.left) / r.width * span()));
+      show(card, Math.floor((e.clientX - r.left - svg.clientLeft) / svg.clientWidth * span()));
     });
     svg.addEventListener("focus", function () { show(card, card._at || 0); });
     svg.addEventListener("keydown", function (e) {
@@ -168,16 +236,27 @@ const char page_script[] = R"(
     var loop = loops.get(id);
     if (!loop) return;
     clearInterval(loop.timer);
+    if (loop.source) loop.source.stop();
     loop.button.setAttribute("aria-pressed", "false");
     loops.delete(id);
   }
-  function every() {
-    var input = document.getElementById("repeat-ms");
-    var ms = input ? parseFloat(input.value) : 500;
-    return Math.min(10000, Math.max(20, isFinite(ms) ? ms : 500)) / 1000;
+  // Whatever plays is stopped before anything starts: an actuator plays one drive at a time.
+  function stopAll() {
+    Array.from(loops.keys()).forEach(stop);
+    document.querySelectorAll("audio").forEach(function (a) { a.pause(); });
+  }
+  var interval = 0.5, input = document.getElementById("repeat-ms");
+  function takeInterval() {
+    var ms = parseFloat(input.value);
+    interval = Math.min(10000, Math.max(20, isFinite(ms) ? ms : 500)) / 1000;
+  }
+  if (input) {
+    input.addEventListener("change", takeInterval);
+    input.addEventListener("keydown", function (e) { if (e.key === "Enter") takeInterval(); });
   }
   document.querySelectorAll("button.play").forEach(function (button) {
     button.addEventListener("click", function () {
+      stopAll();
       var audio = document.getElementById(button.dataset.audio);
       audio.currentTime = 0;
       var played = audio.play();
@@ -188,8 +267,9 @@ const char page_script[] = R"(
     button.addEventListener("click", function () {
       var id = button.dataset.audio;
       if (loops.has(id)) { stop(id); return; }
+      stopAll();
       button.setAttribute("aria-pressed", "true");
-      var loop = {button: button, timer: 0};
+      var loop = {button: button, timer: 0, source: null};
       loops.set(id, loop);
       bufferOf(document.getElementById(id)).then(function (buffer) {
         if (loops.get(id) !== loop) return;
@@ -202,7 +282,10 @@ const char page_script[] = R"(
             source.buffer = buffer;
             source.connect(ctx.destination);
             source.start(next);
-            next += every();
+            // A restart, not a second copy over the first.
+            if (loop.source) loop.source.stop(next);
+            loop.source = source;
+            next += interval;
           }
         };
         schedule();
@@ -211,7 +294,7 @@ const char page_script[] = R"(
     });
   });
   document.addEventListener("keydown", function (e) {
-    if (e.key === "Escape") Array.from(loops.keys()).forEach(stop);
+    if (e.key === "Escape") stopAll();
   });
 })();
 )";

@@ -12,6 +12,7 @@
 #include "output/actuator_report.h"
 #include "output/check_text.h"
 #include "output/composition_report.h"
+#include "output/diff_output.h"
 #include "output/page_audio.h"
 #include "output/record_text.h"
 #include "output/trace_envelope.h"
@@ -60,8 +61,8 @@ page_panel samples_panel(const effect_stream& stream, const std::string& label,
 // The acceleration on the scale of a peak, its own unless given (its level depends on the
 // device's drive, its shape does not), with a mark where the ring-down ends. It is drawn in
 // thousandths of that peak: whole numbers keep a long ring's page small.
-page_panel acceleration_panel(const actuator_prediction& prediction, size_t span,
-                              double scale = 0) {
+page_panel acceleration_panel(const actuator_prediction& prediction, size_t span, double scale = 0,
+                              const std::string& ring_css = "ring") {
     page_panel panel;
     panel.axis_label = "predicted acceleration";
     if (scale <= 0) scale = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
@@ -78,7 +79,7 @@ page_panel acceleration_panel(const actuator_prediction& prediction, size_t span
     page_trace trace{"acceleration", "accel", std::move(shown.values), 0, shown.stride};
     trace.unit = scale / 1000;
     panel.traces.push_back(std::move(trace));
-    if (prediction.ring_end) panel.marks.push_back(*prediction.ring_end);
+    if (prediction.ring_down_end) panel.marks.push_back({*prediction.ring_down_end, ring_css});
     return panel;
 }
 
@@ -117,12 +118,52 @@ std::string anchor_of(const std::string& set, uint32_t number) {
     return (set.empty() ? "record" : set) + "-" + format_number(number);
 }
 
+// A change as signed text with one decimal, 0 for none at that precision.
+std::string signed_text(double change, const char* unit) {
+    char text[32];
+    snprintf(text, sizeof(text), "%+.1f", change);
+    const std::string digits = text;
+    if (digits == "+0.0" || digits == "-0.0") return std::string("0") + unit;
+    return digits + unit;
+}
+
 // A change in percent as the report has it: none where A's figure is 0 and B's is not.
 std::string change_text(const std::optional<double>& change) {
-    if (!change) return "-";
-    char text[32];
-    snprintf(text, sizeof(text), "%+.1f%%", *change);
-    return std::string(text) == "+0.0%" || std::string(text) == "-0.0%" ? "0%" : text;
+    return change ? signed_text(*change, "%") : "-";
+}
+
+// A figure that is itself a share changes in points: 26.5% to 31.0% is +4.5 pts, where its
+// relative change (+17.2%) would read as a share.
+std::string figure_change_text(const actuator_figure& figure, const actuator_figures& a,
+                               const actuator_figures& b, const std::optional<double>& relative) {
+    if (figure.scale != 100) return change_text(relative);
+    const std::optional<double> va = figure.value(a), vb = figure.value(b);
+    if (!va || !vb) return "-";
+    return signed_text(100 * (*vb - *va), " pts");
+}
+
+// The records a sharing list names, each a link to its card (in set, unless it names another).
+page_fact references_fact(const std::string& label, const std::vector<reference>& refs,
+                          const std::string& set) {
+    page_fact fact{label, references_text(refs)};
+    for (const reference& ref : refs) {
+        fact.links.push_back({(ref.set.empty() ? "" : ref.set + ":") + format_number(ref.number),
+                              anchor_of(ref.set.empty() ? set : ref.set, ref.number)});
+    }
+    return fact;
+}
+
+std::string ms_of(size_t sample, uint32_t rate_hz) {
+    return fixed(1000.0 * sample / rate_hz, 3);
+}
+
+// A changed range in samples and in ms, from the start of its first sample to the end of its
+// last.
+std::string range_text(size_t first, size_t last, uint32_t rate_hz) {
+    const std::string samples =
+            first == last ? "sample " + std::to_string(first)
+                          : "samples " + std::to_string(first) + "\u2013" + std::to_string(last);
+    return samples + " (" + ms_of(first, rate_hz) + "\u2013" + ms_of(last + 1, rate_hz) + " ms)";
 }
 
 // A figure's row of a diff: label, A, B and the change in percent.
@@ -180,9 +221,15 @@ page_card record_card(const record_report& r, const std::string& set, const std:
         card.panels.push_back(acceleration_panel(r.actuator->prediction, card.span));
         for (page_fact& fact : actuator_facts_of(*r.actuator)) card.figures.push_back(fact);
     }
-    card.notes = {{"same array", references_text(r.shares.same_array)},
-                  {"same samples", references_text(r.shares.same_samples)}};
-    for (const lobe& l : r.lobes) card.lobes.push_back(describe(l));
+    card.notes = {references_fact("same array", r.shares.same_array, set),
+                  references_fact("same samples", r.shares.same_samples, set)};
+    for (const lobe& l : r.lobes) {
+        card.lobes.push_back(describe(l));
+        card.lobe_spans.push_back({l.first, l.last});
+    }
+    for (const band& b : r.bands) {
+        card.spectrum.push_back({fixed(b.from_hz, 0), fixed(b.to_hz, 0), fixed(b.level_db, 1)});
+    }
     note_envelopes(&card);
     add_sound(&card, "", stream);
     return card;
@@ -212,6 +259,9 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     panel.traces.push_back(samples_panel(sb, "B", "b").traces[0]);
     panel.shaded = d.ranges;
     card.panels.push_back(panel);
+    for (const auto& [first, last] : d.ranges) {
+        card.changes.push_back(range_text(first, last, sa.rate_hz));
+    }
     card.figure_columns = {"A", "B", "change"};
     const sample_figures& fa = *change.a;
     const sample_figures& fb = *change.b;
@@ -228,8 +278,8 @@ page_card diff_card(const record_change& change, const record& a, const record& 
         card.span = std::max({card.span, pa.span, pb.span});
         // One scale for both, the larger peak, so that their levels compare.
         const double scale = std::max(pa.figures.peak, pb.figures.peak);
-        page_panel accel = acceleration_panel(pa, card.span, scale);
-        page_panel accel_b = acceleration_panel(pb, card.span, scale);
+        page_panel accel = acceleration_panel(pa, card.span, scale, "ring a");
+        page_panel accel_b = acceleration_panel(pb, card.span, scale, "ring b");
         accel.traces[0].label = "A acceleration";
         accel.traces[0].css = "accel a";
         accel_b.traces[0].label = "B acceleration";
@@ -239,16 +289,21 @@ page_card diff_card(const record_change& change, const record& a, const record& 
         card.panels.push_back(accel);
         const actuator_changes percent_a = change.actuator_percent.value_or(actuator_changes{});
         for (const actuator_figure& figure : actuator_figure_table) {
-            card.figure_rows.push_back({figure.header, figure_cell(figure, pa.figures),
-                                        figure_cell(figure, pb.figures),
-                                        change_text(percent_a.*figure.change)});
+            card.figure_rows.push_back(
+                    {figure.header, figure_cell(figure, pa.figures),
+                     figure_cell(figure, pb.figures),
+                     figure_change_text(figure, pa.figures, pb.figures, percent_a.*figure.change)});
         }
     }
     std::string differ = "none";
-    if (d.differing == 1) differ = "1 sample, at " + std::to_string(d.first);
+    if (d.differing == 1) {
+        differ = "1 sample, at " + std::to_string(d.first) + " (" + ms_of(d.first, sa.rate_hz) +
+                 " ms)";
+    }
     if (d.differing > 1) {
         differ = std::to_string(d.differing) + " samples, first " + std::to_string(d.first) +
-                 ", last " + std::to_string(d.last);
+                 ", last " + std::to_string(d.last) + " (" + ms_of(d.first, sa.rate_hz) + "\u2013" +
+                 ms_of(d.last + 1, sa.rate_hz) + " ms)";
     }
     card.notes.push_back({"differ", differ});
     if (d.largest != 0) {
@@ -296,6 +351,7 @@ page_card unchanged_card(const record& rec, const std::string& set) {
     card.notes.push_back(
             {"samples", std::to_string(stream.sample_count) + ", the same in A and B"});
     note_envelopes(&card);
+    add_sound(&card, "", stream);
     return card;
 }
 
@@ -315,7 +371,7 @@ page_card composition_card(const composition_report& report, const std::string& 
                 segment.delay ? segment_text(segment, report.parts)
                               : platform_name(part.number) + " \u00d7" + scale_text(part);
         card.segments.push_back({segment.first, segment.count, text});
-        if (segment.first != 0) samples.marks.push_back(segment.first);
+        if (segment.first != 0) samples.marks.push_back({segment.first, ""});
     }
     card.panels.push_back(samples);
     card.figures = sample_facts(report.figures);
@@ -370,7 +426,7 @@ std::vector<page_section> check_sections(const check_report& report) {
             std::to_string(report.numbers.size()) + " numbers under " +
             std::to_string(report.profiles.size()) + " profiles, " + std::to_string(report.passes) +
             " times each: " + std::to_string(report.calls) + " calls in " +
-            std::to_string(report.loader_runs) + " runs of the loader" +
+            plural(report.loader_runs, "run", "runs") + " of the loader" +
             (report.not_made != 0 ? "; " + std::to_string(report.not_made) +
                                             " calls were not made after calls that ended the "
                                             "loader."
@@ -442,8 +498,8 @@ std::vector<page_fact> record_legend(bool with_actuator) {
     std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
     if (with_actuator) {
         legend.push_back({"", "predicted acceleration, on the scale of its peak", "accel"});
-        legend.push_back(
-                {"", "where the ring-down ends (below 10% of the peak from there on)", "mark"});
+        legend.push_back({"", "where the ring-down ends (below 10% of the peak from there on)",
+                          "mark ring"});
     }
     return legend;
 }
@@ -452,7 +508,11 @@ std::vector<page_fact> diff_legend(bool with_actuator) {
     std::vector<page_fact> legend = {
             {"", "A", "a"}, {"", "B", "b"}, {"", "samples that differ", "shade"}};
     if (with_actuator) {
-        legend.push_back({"", "where a ring-down ends", "mark"});
+        legend.push_back(
+                {"", "A's predicted acceleration, on the scale of the larger peak", "accel a"});
+        legend.push_back({"", "B's predicted acceleration", "accel b"});
+        legend.push_back({"", "where A's ring-down ends", "mark ring a"});
+        legend.push_back({"", "where B's ring-down ends", "mark ring b"});
     }
     return legend;
 }

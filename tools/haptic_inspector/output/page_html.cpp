@@ -2,6 +2,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <set>
 
 #include "model/printable.h"
 #include "output/page_assets.h"
@@ -58,25 +59,28 @@ double tick_step(double span_ms) {
     return 10 * power;
 }
 
-// Tick labels in ms at round steps, placed as a share of axis_ms; those past span_ms are left
-// out, so a short record's ticks stop where it does on a common axis.
-std::string ticks(const char* css, double span_ms, double axis_ms) {
+// Tick labels in ms at round steps over axis_ms, each placed as a share of it; the unit is
+// written once, left of the ruler under the amplitude labels, where no tick can reach it.
+std::string ticks(const char* css, double axis_ms) {
     const double step = tick_step(axis_ms);
     const int digits = step >= 1 ? 0 : static_cast<int>(ceil(-log10(step) - 1e-9));
-    std::string out = "<div class=\"ticks " + std::string(css) + "\" aria-hidden=\"true\">";
-    for (double t = 0; t <= span_ms + step * 1e-6; t += step) {
-        out += "<span style=\"left:" + number(100 * t / axis_ms, 3) + "%\">" + number(t, digits) +
-               "</span>";
+    std::string out = "<div class=\"ticks " + std::string(css) +
+                      "\" aria-hidden=\"true\"><span class=\"unit\">ms</span>";
+    for (int k = 0; k * step <= axis_ms * (1 + 1e-9); ++k) {
+        out += "<i style=\"left:" + number(100 * k * step / axis_ms, 3) + "%\">" +
+               number(k * step, digits) + "</i>";
     }
-    return out + "<span class=\"unit\">ms</span></div>";
+    return out + "</div>";
 }
 
 // x in the viewBox's units: the box is span samples wide and starts half a sample left of 0,
 // so that the middle of sample i, where sample_x_fraction puts it as in every image the
 // inspector draws, is x = i, and a page of every set stays small.
+// Rounded to a millionth of a sample, so that rounding noise is not written as -5.55e-17.
 std::string x_at(double fraction, double span) {
+    const double x = round((fraction * span - 0.5) * 1e6) / 1e6;
     char text[32];
-    snprintf(text, sizeof(text), "%.6g", fraction * span - 0.5);
+    snprintf(text, sizeof(text), "%.15g", x == 0 ? 0.0 : x);
     return text;
 }
 
@@ -87,27 +91,31 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     std::string out = "<div class=\"panel\"><div class=\"yaxis\" aria-hidden=\"true\"><span>" +
                       html_text(panel.top) + "</span><span>0</span><span>" +
                       html_text(panel.bottom) + "</span></div>";
+    // The traces are named unless the axis names them already ("predicted acceleration").
     std::string described;
     for (const page_trace& trace : panel.traces) {
-        described += (described.empty() ? "" : ", ") + trace.label;
+        if (panel.axis_label.find(trace.label) != std::string::npos) continue;
+        described += (described.empty() ? " of " : ", ") + trace.label;
     }
     out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
            "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
            attr("aria-label",
-                panel.axis_label + " of " + described + " over time; arrow keys move the readout") +
+                panel.axis_label + described + " over time; arrow keys move the readout") +
            attr("data-full", number(panel.full, 6)) + ">";
     for (const auto& [first, last] : panel.shaded) {
         const double from = sample_edge_fraction(first, span) * span;
         const double to = sample_edge_fraction(last + 1, span) * span;
+        // Its outline is 2 px wide on screen whatever the box's scale, so one sample of many
+        // still shows.
         out += "<rect class=\"shade\" x=\"" + x_at(from / span, span) + "\" y=\"0\" width=\"" +
                number(to - from, 0) + "\" height=\"" + height + "\"/>";
     }
     out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) + "\" y1=\"" +
            number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
-    for (const size_t mark : panel.marks) {
-        const std::string x = x_at(sample_edge_fraction(mark, span), span);
-        out += "<line class=\"mark\" x1=\"" + x + "\" x2=\"" + x + "\" y1=\"0\" y2=\"" + height +
-               "\"/>";
+    for (const page_mark& mark : panel.marks) {
+        const std::string x = x_at(sample_edge_fraction(mark.at, span), span);
+        out += "<line" + attr("class", mark.css.empty() ? "mark" : "mark " + mark.css) + " x1=\"" +
+               x + "\" x2=\"" + x + "\" y1=\"0\" y2=\"" + height + "\"/>";
     }
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
@@ -126,11 +134,29 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     return out;
 }
 
-std::string facts_list(const std::vector<page_fact>& facts, const char* css) {
+// The anchors of the page's cards: a record named elsewhere links only to a card that is there.
+using anchor_set = std::set<std::string>;
+
+// Each id whole on its line; a link where its card is on the page.
+std::string links_html(const std::vector<page_link>& links, const anchor_set& anchors) {
+    std::string out;
+    for (const page_link& link : links) {
+        if (!out.empty()) out += ", ";
+        out += anchors.count(link.anchor) != 0
+                       ? "<a class=\"id\"" + attr("href", "#" + link.anchor) + ">" +
+                                 html_text(link.text) + "</a>"
+                       : "<span class=\"id\">" + html_text(link.text) + "</span>";
+    }
+    return out;
+}
+
+std::string facts_list(const std::vector<page_fact>& facts, const char* css,
+                       const anchor_set& anchors = {}) {
     std::string out = "<dl class=\"" + std::string(css) + "\">";
     for (const page_fact& fact : facts) {
         out += "<div><dt>" + html_text(fact.label) + "</dt><dd" +
-               (fact.key.empty() ? "" : attr("data-key", fact.key)) + ">" + html_text(fact.value) +
+               (fact.key.empty() ? "" : attr("data-key", fact.key)) + ">" +
+               (fact.links.empty() ? html_text(fact.value) : links_html(fact.links, anchors)) +
                "</dd></div>";
     }
     return out + "</dl>";
@@ -160,18 +186,24 @@ std::string table_html(const page_table& table) {
     return out + "</tbody></table></div>";
 }
 
-std::string card_html(const page_card& card, double longest_ms) {
+std::string card_html(const page_card& card, double longest_ms, const anchor_set& anchors) {
     const double span_ms = card.rate_hz == 0 ? 0 : 1000.0 * card.span / card.rate_hz;
     std::string out = "<article class=\"card\"" + attr("id", card.anchor) +
                       attr("aria-labelledby", card.anchor + "-h") + ">";
     if (!card.kicker.empty()) out += "<p class=\"kicker\">" + html_text(card.kicker) + "</p>";
     out += "<h3" + attr("id", card.anchor + "-h") + ">" + html_text(card.heading) + "</h3>";
     if (!card.absent.empty()) return out + "<p>" + html_text(card.absent) + "</p></article>";
+    if (!card.changes.empty()) {
+        out += "<ul class=\"changes\" aria-label=\"Changed ranges\">";
+        for (const std::string& c : card.changes) out += "<li>" + html_text(c) + "</li>";
+        out += "</ul>";
+    }
 
     const double share = longest_ms > 0 ? std::min(1.0, span_ms / longest_ms) : 1;
     out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
            attr("data-rate", std::to_string(card.rate_hz)) +
-           attr("style", "--common:" + number(100 * share, 3) + "%") + ">";
+           attr("style", "--common:" + number(100 * share, 3) + "%;--share:" + number(share, 5)) +
+           ">";
     if (!card.segments.empty()) {
         out += "<ol class=\"segments\">";
         for (const page_span& s : card.segments) {
@@ -179,12 +211,14 @@ std::string card_html(const page_card& card, double longest_ms) {
             const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
             out += "<li" +
                    attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
-                   attr("title", s.text) + "><span>" + html_text(s.text) + "</span></li>";
+                   attr("title", s.text) +
+                   attr("data-i", std::to_string(&s - card.segments.data())) + "><span>" +
+                   html_text(s.text) + "</span></li>";
         }
         out += "</ol>";
     }
     for (const page_panel& panel : card.panels) out += panel_svg(card, panel);
-    out += ticks("own", span_ms, span_ms) + ticks("common", span_ms, longest_ms) + "</div>";
+    out += ticks("own", span_ms) + ticks("common", longest_ms) + "</div>";
     out += "<p class=\"readout\" aria-live=\"polite\">Point at a trace, or focus it and use the "
            "arrow keys, to read a sample.</p>";
 
@@ -214,11 +248,28 @@ std::string card_html(const page_card& card, double longest_ms) {
         out += table_html(table);
     }
     if (!card.figures.empty()) out += facts_list(card.figures, "figures");
-    if (!card.notes.empty()) out += facts_list(card.notes, "notes");
+    if (!card.notes.empty()) out += facts_list(card.notes, "notes", anchors);
+    if (!card.spectrum.empty()) {
+        page_table table;
+        table.caption = "Spectrum: each band's strongest bin, in dB below the strongest";
+        table.head = {"from Hz", "to Hz", "dB"};
+        table.numeric = {true, true, true};
+        table.rows = card.spectrum;
+        out += table_html(table);
+    }
     if (!card.lobes.empty()) {
         out += "<details class=\"lobes\"><summary>Lobes (" + std::to_string(card.lobes.size()) +
                ")</summary><ul>";
-        for (const std::string& l : card.lobes) out += "<li><code>" + html_text(l) + "</code></li>";
+        for (size_t i = 0; i < card.lobes.size(); ++i) {
+            // A lobe with its span is focusable, and hover or focus shows the span on the plot.
+            std::string span;
+            if (i < card.lobe_spans.size()) {
+                span = attr("data-first", std::to_string(card.lobe_spans[i].first)) +
+                       attr("data-last", std::to_string(card.lobe_spans[i].second)) +
+                       " tabindex=\"0\"";
+            }
+            out += "<li" + span + "><code>" + html_text(card.lobes[i]) + "</code></li>";
+        }
         out += "</ul></details>";
     }
     return out + "</article>";
@@ -259,6 +310,14 @@ double longest_ms_of(const page& doc) {
     return longest;
 }
 
+anchor_set anchors_of(const page& doc) {
+    anchor_set anchors;
+    for (const page_section& section : doc.sections) {
+        for (const page_card& card : section.cards) anchors.insert(card.anchor);
+    }
+    return anchors;
+}
+
 bool has_sound(const page& doc) {
     for (const page_section& section : doc.sections) {
         for (const page_card& card : section.cards) {
@@ -272,6 +331,7 @@ bool has_sound(const page& doc) {
 
 std::string render_page(const page& doc) {
     const double longest_ms = longest_ms_of(doc);
+    const anchor_set anchors = anchors_of(doc);
     std::string out =
             "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
@@ -291,15 +351,23 @@ std::string render_page(const page& doc) {
                "</a></li>";
     }
     out += "</ul></nav><main id=\"main\" tabindex=\"-1\">";
-    out += "<div class=\"controls\" role=\"group\" aria-label=\"Display and playback\">"
-           "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale for "
-           "every card (" +
-           number(longest_ms, 2) + " ms)</button>";
-    if (has_sound(doc)) {
-        out += "<label class=\"every\">Repeat every <input type=\"number\" id=\"repeat-ms\" "
-               "min=\"20\" max=\"10000\" step=\"10\" value=\"500\"> ms</label>";
+    // A page with no plots (check's) has nothing to scale or play.
+    std::string controls;
+    if (longest_ms > 0) {
+        controls +=
+                "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale "
+                "for every card (" +
+                number(longest_ms, 2) + " ms)</button>";
     }
-    out += "</div>";
+    if (has_sound(doc)) {
+        controls +=
+                "<label class=\"every\">Repeat every <input type=\"number\" id=\"repeat-ms\" "
+                "min=\"20\" max=\"10000\" step=\"10\" value=\"500\"> ms</label>";
+    }
+    if (!controls.empty()) {
+        out += "<div class=\"controls\" role=\"group\" aria-label=\"Display and playback\">" +
+               controls + "</div>";
+    }
     if (!doc.legend.empty()) {
         out += "<ul class=\"legend\" aria-label=\"Legend\">";
         for (const page_fact& entry : doc.legend) {
@@ -317,7 +385,7 @@ std::string render_page(const page& doc) {
         std::string open, folded;
         size_t folded_count = 0;
         for (const page_card& card : section.cards) {
-            (card.folded ? folded : open) += card_html(card, longest_ms);
+            (card.folded ? folded : open) += card_html(card, longest_ms, anchors);
             folded_count += card.folded;
         }
         out += "<div class=\"cards\">" + open + "</div>";
@@ -327,8 +395,11 @@ std::string render_page(const page& doc) {
         }
         out += "</section>";
     }
-    out += "</main><footer><p>" + html_text(doc.header.made) + "</p></footer><script>" +
-           page_script + "</script></body></html>\n";
+    // The header says when and by what the page was made; the footer says what it holds.
+    out += "</main><footer><p>A review page of haptic_inspector: one file, asking nothing of "
+           "the network.</p></footer><script>";
+    out += page_script;
+    out += "</script></body></html>\n";
     return out;
 }
 

@@ -12,10 +12,17 @@
 
 namespace inspector {
 
+// A record named in the text of another: a link to its card where the page has that card.
+struct page_link {
+    std::string text;    // "0x8001", "crisp:0x8001"
+    std::string anchor;  // the card's element id
+};
+
 struct page_fact {
     std::string label;
     std::string value;
     std::string key;  // the JSON report's name for the figure, where it has one ("rms")
+    std::vector<page_link> links;  // when set, the value is these records, in place of value
 
     page_fact(std::string l, std::string v, std::string k = "")
         : label(std::move(l)), value(std::move(v)), key(std::move(k)) {}
@@ -49,6 +56,12 @@ struct page_trace {
     double unit = 1;    // what one of the values' units stands for (the readout's factor)
 };
 
+// A vertical line before sample at: a segment's start, where a ring-down ends.
+struct page_mark {
+    size_t at;
+    std::string css;  // "" for a segment's start; "ring", "ring a", "ring b"
+};
+
 // A panel: traces over one amplitude axis, on the card's time axis.
 struct page_panel {
     std::string axis_label;   // "amplitude", "acceleration (of its peak)"
@@ -56,7 +69,7 @@ struct page_panel {
     std::string top, bottom;  // the labels of the top and bottom edges
     std::vector<page_trace> traces;
     std::vector<std::pair<size_t, size_t>> shaded;  // sample ranges, ends included
-    std::vector<size_t> marks;                      // vertical lines before these samples
+    std::vector<page_mark> marks;
 };
 
 // A named stretch of the time axis, drawn above the panels (a composition's segments).
@@ -84,8 +97,11 @@ struct page_card {
     std::vector<page_fact> figures;
     std::vector<std::string> figure_columns;            // a diff's: "A", "B", "change"
     std::vector<std::vector<std::string>> figure_rows;  // label then one cell per column
+    std::vector<std::string> changes;  // a diff's changed ranges, listed above the plot
     std::vector<std::string> lobes;
-    std::vector<page_fact> notes;  // sharing, and what changed in it
+    std::vector<std::pair<size_t, size_t>> lobe_spans;  // per lobe, its samples (ends included)
+    std::vector<std::vector<std::string>> spectrum;     // per band: from Hz, to Hz, level dB
+    std::vector<page_fact> notes;                       // sharing, and what changed in it
     std::vector<page_sound> sounds;
     bool folded = false;  // drawn closed, under a summary (a diff's unchanged records)
 };
