@@ -23,12 +23,21 @@ def run(*argv):
     return done.stdout
 
 
-def provenance_faults(path, text, library):
+def build_id_of(library):
+    """The library's own build-id, as readelf reads its note: 40 hex digits from GNU ld's sha1,
+    32 from the clang builds' md5."""
+    found = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "-n", library))
+    if not found:
+        sys.exit(f"{library} has no build-id note")
+    return found.group(1)
+
+
+def provenance_faults(path, text, library, build_id):
     faults = []
     if f"library {library}," not in text:
         faults.append(f"{path.name}: does not name the library")
-    if not re.search(r"build-id [0-9a-f]{40},", text):
-        faults.append(f"{path.name}: no build-id")
+    if f"build-id {build_id}," not in text:
+        faults.append(f"{path.name}: does not name the library's build-id {build_id}")
     set_name = path.name.split("_")[0]
     if f"set {set_name}," not in text:
         faults.append(f"{path.name}: does not name the set {set_name}")
@@ -37,6 +46,7 @@ def provenance_faults(path, text, library):
 
 def main():
     inspector, library = sys.argv[1], sys.argv[2]
+    build_id = build_id_of(library)
     faults = []
     with tempfile.TemporaryDirectory() as folder:
         out = Path(folder)
@@ -55,14 +65,15 @@ def main():
                                   text=True, check=False)
             if lint.returncode != 0:
                 faults.append(f"{path.name}: xmllint: {lint.stderr.strip()}")
-            faults += provenance_faults(path, path.read_text(), library)
+            faults += provenance_faults(path, path.read_text(), library, build_id)
         for path in ahap:
             try:
                 pattern = json.loads(path.read_text())
             except json.JSONDecodeError as error:
                 faults.append(f"{path.name}: not JSON: {error}")
                 continue
-            faults += provenance_faults(path, pattern["Metadata"]["Description"], library)
+            faults += provenance_faults(path, pattern["Metadata"]["Description"], library,
+                                        build_id)
         if sys.argv[3:]:
             validate = subprocess.run([*sys.argv[3:], *map(str, xml + ahap)],
                                       capture_output=True, text=True, check=False)
