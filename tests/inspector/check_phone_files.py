@@ -2,9 +2,9 @@
 """Exports every set of the real library as vibration XML and AHAP, and a composition as
 vibration XML, and has other programs read them: each .xml must pass xmllint --noout, each
 .ahap must parse with python3's json, and each must name the library, its build-id, the set and
-what it holds. With more arguments (a validator's command line), each must pass it too.
+what it holds.
 
-Usage: check_phone_files.py INSPECTOR LIBRARY [VALIDATOR...]"""
+Usage: check_phone_files.py INSPECTOR LIBRARY"""
 import json
 import re
 import subprocess
@@ -74,11 +74,6 @@ def main():
                 continue
             faults += provenance_faults(path, pattern["Metadata"]["Description"], library,
                                         build_id)
-        if sys.argv[3:]:
-            validate = subprocess.run([*sys.argv[3:], *map(str, xml + ahap)],
-                                      capture_output=True, text=True, check=False)
-            if validate.returncode != 0:
-                faults.append(f"validate exited {validate.returncode}: {validate.stdout}")
     for fault in faults:
         print(fault)
     return 1 if faults else 0

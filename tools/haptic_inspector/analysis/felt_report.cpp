@@ -62,6 +62,18 @@ const char* intensity_name(intensity i) {
     return "?";
 }
 
+const char* strength_name(haptic_hal::effect_strength s) {
+    switch (s) {
+        case haptic_hal::effect_strength::light:
+            return "light";
+        case haptic_hal::effect_strength::medium:
+            return "medium";
+        case haptic_hal::effect_strength::strong:
+            return "strong";
+    }
+    return "?";
+}
+
 bool felt_figures_of(const actuator& model, double full_scale_g, const effect_stream& drive,
                      felt_figures* figures, std::string* error) {
     *figures = felt_figures{};

@@ -122,5 +122,6 @@ struct felt_report {
 };
 
 const char* intensity_name(intensity i);
+const char* strength_name(haptic_hal::effect_strength s);
 
 }  // namespace inspector

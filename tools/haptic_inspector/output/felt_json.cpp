@@ -42,18 +42,12 @@ const char* status_word(hal_status s) {
     return "?";
 }
 
-const char* strength_word(haptic_hal::effect_strength s) {
-    return s == haptic_hal::effect_strength::light    ? "light"
-           : s == haptic_hal::effect_strength::medium ? "medium"
-                                                      : "strong";
-}
-
 json setting_json(const felt_setting& row) {
     json out = {{"setting", intensity_name(row.user)}, {"plays", row.plays}};
     if (!row.plays) return out;
     out["hal_status"] = status_word(row.status);
     if (row.strength) {
-        out["strength"] = strength_word(*row.strength);
+        out["strength"] = strength_name(*row.strength);
         out["gain"] = float_value(row.gain);
     } else {
         out["scales"] = floats_json(row.scales.data(), row.scales.size());

@@ -25,18 +25,6 @@ std::string scale_text(double value) {
     return text;
 }
 
-const char* strength_name(haptic_hal::effect_strength s) {
-    switch (s) {
-        case haptic_hal::effect_strength::light:
-            return "light";
-        case haptic_hal::effect_strength::medium:
-            return "medium";
-        case haptic_hal::effect_strength::strong:
-            return "strong";
-    }
-    return "?";
-}
-
 const char* status_name(hal_status s) {
     return s == hal_status::unsupported_operation ? "unsupported" : "illegal argument";
 }
