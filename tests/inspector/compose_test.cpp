@@ -329,6 +329,12 @@ TEST(compose, refuses_bad_sequences_quoting_the_part_and_naming_the_limit) {
             {{"compose", "click", "--format", "mp3"},
              usage,
              "unknown format 'mp3' (text, json, wav, csv, android-xml or html)" + see_help},
+            // Refused as the usage it is, before anything is loaded or written.
+            {{"compose", "click", "no_op", "--format", "android-xml", "--out", dir.path()},
+             usage,
+             "\"no_op\" has no name in vibration XML, whose primitives are low_tick, tick, "
+             "click, slow_rise, quick_rise, quick_fall, spin and thud" +
+                     see_help},
     };
     for (const bad_case& c : cases) expect_refused(c);
 }

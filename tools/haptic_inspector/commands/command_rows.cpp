@@ -17,6 +17,7 @@
 #include "command_line/exit_codes.h"
 #include "command_line/help.h"
 #include "commands/commands.h"
+#include "formats/android_export.h"
 #include "model/records.h"
 #include "model/served_set.h"
 #include "output/check_text.h"
@@ -174,8 +175,11 @@ bool accept_check_library(const std::string&, options* opts, std::string* error)
 }
 
 // compose's sequence, checked against the limits once every option is read.
+// With --format android-xml, a part the XML cannot name is refused before anything loads.
 bool finish_sequence(options* opts, std::string* error) {
-    return parse_sequence(opts->operands, opts->limits, &opts->parts, error);
+    if (!parse_sequence(opts->operands, opts->limits, &opts->parts, error)) return false;
+    return opts->output != output_format::android_xml ||
+           composition_has_xml_names(opts->parts, error);
 }
 
 // feel's vibration, checked against the limits once every option is read: a vibration, or

@@ -52,7 +52,24 @@ void write_waveform(std::ostringstream& out, const std::vector<waveform_entry>& 
     out << "        </waveform-effect>\n    </vibration-effect>\n";
 }
 
+const char* xml_name_of(const composition_part& part) {
+    if (!is_primitive(part.number)) return nullptr;
+    return primitive_xml_name(
+            static_cast<haptic_hal::composite_primitive>(part.number & primitive_id_mask));
+}
+
 }  // namespace
+
+bool composition_has_xml_names(const std::vector<composition_part>& parts, std::string* error) {
+    for (const composition_part& part : parts) {
+        if (xml_name_of(part) == nullptr) {
+            *error = "\"" + part.text + "\" has no name in vibration XML, whose primitives are " +
+                     primitive_xml_names();
+            return false;
+        }
+    }
+    return true;
+}
 
 std::vector<waveform_entry> whole_ms_entries(const record_envelope& envelope) {
     std::vector<waveform_entry> entries;
@@ -84,15 +101,11 @@ bool composition_vibration_xml(const std::vector<composition_part>& parts, const
         *error = "no primitive to write";
         return false;
     }
+    if (!composition_has_xml_names(parts, error)) return false;
     std::ostringstream out;
     out << header << comment(provenance_text(from, "sequence")) << "<vibration-effect>\n";
     for (const composition_part& part : parts) {
-        const char* name = primitive_xml_name(
-                static_cast<haptic_hal::composite_primitive>(part.number & primitive_id_mask));
-        if (!name || !is_primitive(part.number)) {
-            *error = "\"" + part.text + "\" has no name in vibration XML";
-            return false;
-        }
+        const char* name = xml_name_of(part);
         out << "    <primitive-effect name=\"" << name << "\" scale=\"" << scale_text(part) << "\"";
         if (part.delay_ms != 0) out << " delayMs=\"" << part.delay_ms << "\"";
         out << "/>\n";

@@ -21,8 +21,12 @@ std::vector<waveform_entry> whole_ms_entries(const record_envelope& envelope);
 // the platform plays the first the device supports.
 std::string record_vibration_xml(const effect_stream& record, const provenance& from);
 
+// Whether vibration XML names every part's primitive; false, naming the first part it cannot
+// (no-op, a number beyond the primitives), so that compose refuses it before anything is loaded.
+bool composition_has_xml_names(const std::vector<composition_part>& parts, std::string* error);
+
 // The composition's <primitive-effect> list, each delay a pause. False, naming the part, for a
-// primitive the XML has no name for (no-op).
+// primitive the XML has no name for (composition_has_xml_names).
 bool composition_vibration_xml(const std::vector<composition_part>& parts, const provenance& from,
                                std::string* xml, std::string* error);
 

@@ -491,6 +491,15 @@ const char* primitive_xml_name(composite_primitive primitive) {
     return nullptr;
 }
 
+std::string primitive_xml_names() {
+    std::string text;
+    const size_t count = sizeof(primitive_names) / sizeof(primitive_names[0]);
+    for (size_t i = 0; i < count; ++i) {
+        text += (i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::string(primitive_names[i].name);
+    }
+    return text;
+}
+
 const char* predefined_xml_name(effect e) {
     for (const named_effect& known : effect_names) {
         if (known.value == e) return known.name;

@@ -90,5 +90,7 @@ vibration_document read_vibration_xml(const std::string& text,
 // The XML names, as the files write them; null for a value without one (noop; thud, pop).
 const char* primitive_xml_name(haptic_hal::composite_primitive primitive);
 const char* predefined_xml_name(haptic_hal::effect effect);
+// "low_tick, tick, ... and thud", for a message.
+std::string primitive_xml_names();
 
 }  // namespace inspector
