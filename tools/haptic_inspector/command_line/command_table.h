@@ -72,6 +72,7 @@ struct operand_spec {
 // What a command needs loaded, which the driver loads once before its analysis runs.
 enum class load_need {
     nothing,     // help
+    no_library,  // a command that reads only its operands' files (validate)
     one_set,     // the set the profile selects (or with --all every set)
     one_record,  // the record asked for, and its set for the sharing as far as it answers
     check_calls,

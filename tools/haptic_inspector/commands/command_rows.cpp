@@ -641,6 +641,37 @@ checked, 2 on a usage error, 3 when the library cannot be loaded.
 )",
              load_need::check_calls,
              true},
+            {"validate",
+             "whether vibration XML or AHAP files keep the platforms' rules",
+             {{"FILE",
+               "an Android vibration XML file (<vibration-effect> or <vibration-select>), a "
+               "haptic feedback customization file (<haptic-feedback-constants>) or an AHAP "
+               "pattern (.ahap or .json); one or several",
+               false, nullptr, true}},
+             "validate needs a FILE, e.g. effect.xml or pattern.ahap",
+             {{"--format",
+               nullptr,
+               false,
+               {{"text"}, {"json", "one JSON document: per file its format, verdict and findings"}}}},
+             {},
+             {{"--library", "validate reads only its files and loads no library"},
+              {"--timeout", "validate reads only its files and loads no library"}},
+             analyse_validate,
+             R"(Checks each file by the rules the phone reads it by, the rules exported files
+are held to, and names for each fault the element (or, in AHAP, the key path),
+its line and the rule. The format follows the extension (.ahap or .json is
+AHAP), else the first character ('{' is AHAP), else it is XML, told apart by
+its root. A fault makes the platform refuse the effect; in a customization
+file a repeated id or a repeating effect makes it discard the whole file.
+Notes, which fail nothing: in AHAP a missing key's default, a value clamped.
+Files over 1 MiB are refused unread; XML is read without the network, a DTD
+or entities.
+)",
+             R"(Exits with 0 when every file is valid, 1 when one breaks a rule (one that is
+not XML or JSON, empty or over the bound among them), 2 on a usage error or a
+file that cannot be read (missing, a directory).
+)",
+             load_need::no_library},
             {"help",
              "this text, or a command's (haptic_inspector help COMMAND)",
              {{"COMMAND", nullptr, true}},

@@ -22,6 +22,8 @@ void analyse_check(const options& opts, const loaded& in, command_report* report
                    command_result* result);
 void analyse_feel(const options& opts, const loaded& in, command_report* report,
                   command_result* result);
+void analyse_validate(const options& opts, const loaded& in, command_report* report,
+                      command_result* result);
 
 // Whether path names an image plot can write (.png or .svg, in any case).
 bool is_plot_file(const std::string& path);

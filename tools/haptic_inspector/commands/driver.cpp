@@ -38,6 +38,7 @@ int load(const command_spec& row, const options& opts, bool page, loaded* in, st
     std::vector<std::string> libraries;
     switch (row.needs) {
         case load_need::nothing:
+        case load_need::no_library:
             break;
         case load_need::one_set:
         case load_need::one_record: {

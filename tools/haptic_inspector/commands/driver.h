@@ -26,7 +26,8 @@ struct loaded {
 
 struct command_report {
     std::variant<std::monostate, set_listing, set_gallery, set_files, record_showing,
-                 composition_report, diff_showing, check_report, felt_report>
+                 composition_report, diff_showing, check_report, felt_report,
+                 validation_report>
             kind;
 };
 

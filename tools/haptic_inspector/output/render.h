@@ -13,6 +13,7 @@
 #include "analysis/felt_report.h"
 #include "analysis/output_format.h"
 #include "analysis/report.h"
+#include "formats/validation.h"
 #include "model/page_context.h"
 
 namespace inspector {
@@ -73,6 +74,8 @@ bool render(const diff_showing& what, output_format format, const render_choices
 bool render(const check_report& what, output_format format, const render_choices& choices,
             std::string* error);
 bool render(const felt_report& what, output_format format, const render_choices& choices,
+            std::string* error);
+bool render(const validation_report& what, output_format format, const render_choices& choices,
             std::string* error);
 
 }  // namespace inspector
