@@ -2,7 +2,9 @@
 """Exports every set of the real library as vibration XML and AHAP, and a composition as
 vibration XML, and has other programs read them: each .xml must pass xmllint --noout, each
 .ahap must parse with python3's json, and each must name the library, its build-id, the set and
-what it holds.
+what it holds. Every file must also pass the inspector's validate, in one run, beside a copy of
+one file with a fault planted, which validate must find: a validator that passes everything
+would pass the exports too.
 
 Usage: check_phone_files.py INSPECTOR LIBRARY"""
 import json
@@ -44,6 +46,30 @@ def provenance_faults(path, text, library, build_id):
     return faults
 
 
+def validate_faults(inspector, out, files):
+    if not files:
+        return ["no files to validate"]
+    planted = out / "planted.xml"
+    planted.write_text(files[0].read_text().replace('durationMs="', 'durationMs="-', 1))
+    done = subprocess.run([inspector, "validate", "--format", "json", str(planted)] +
+                          [str(f) for f in files], capture_output=True, text=True, check=False)
+    if done.returncode != 1:
+        return [f"validate exited {done.returncode}, not 1 for the planted fault: {done.stderr}"]
+    verdicts = json.loads(done.stdout)["files"]
+    faults = []
+    if len(verdicts) != len(files) + 1:
+        faults.append(f"validate gave {len(verdicts)} verdicts for {len(files) + 1} files")
+    for verdict in verdicts:
+        name = Path(verdict["path"]).name
+        if name == planted.name:
+            if verdict["valid"]:
+                faults.append("validate passed the planted fault (a negative durationMs)")
+            continue
+        if not verdict["valid"] or verdict["findings"]:
+            faults.append(f"{name}: validate: {verdict['findings']}")
+    return faults
+
+
 def main():
     inspector, library = sys.argv[1], sys.argv[2]
     build_id = build_id_of(library)
@@ -74,6 +100,7 @@ def main():
                 continue
             faults += provenance_faults(path, pattern["Metadata"]["Description"], library,
                                         build_id)
+        faults += validate_faults(inspector, out, xml + ahap)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

@@ -26,8 +26,7 @@ struct loaded {
 
 struct command_report {
     std::variant<std::monostate, set_listing, set_gallery, set_files, record_showing,
-                 composition_report, diff_showing, check_report, felt_report,
-                 validation_report>
+                 composition_report, diff_showing, check_report, felt_report, validation_report>
             kind;
 };
 

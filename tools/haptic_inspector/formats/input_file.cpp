@@ -29,8 +29,8 @@ input_read read_input_file(const std::string& path, size_t max_bytes, std::strin
         *error = "cannot read " + path + ": not a regular file";
         result = input_read::unreadable;
     } else if (static_cast<unsigned long long>(st.st_size) > max_bytes) {
-        *error = std::to_string(st.st_size) + " bytes, more than the " +
-                 std::to_string(max_bytes) + " read";
+        *error = std::to_string(st.st_size) + " bytes, more than the " + std::to_string(max_bytes) +
+                 " read";
         result = input_read::too_large;
     }
     // Read up to one byte past the bound, in case the file grew since fstat.

@@ -59,8 +59,8 @@ file_verdict validate_text(const std::string& path, const std::string& text) {
         return verdict;
     }
     vibration_document document = read_vibration_xml(text);
-    verdict.format = document.customization ? file_format::customization
-                                            : file_format::vibration_xml;
+    verdict.format =
+            document.customization ? file_format::customization : file_format::vibration_xml;
     verdict.findings = std::move(document.findings);
     return verdict;
 }

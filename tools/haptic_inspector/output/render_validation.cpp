@@ -31,13 +31,14 @@ std::string verdict_text(const file_verdict& verdict) {
     return text;
 }
 
-// Lines of at most columns, those after the first indented under it.
+// Lines of at most columns, those after the first indented four more, so that a finding's
+// continuation never reads as a finding of its own.
 std::string wrapped(const std::string& text, size_t indent, int columns) {
     const size_t width = columns > static_cast<int>(indent) + 20 ? columns - indent : 20;
     std::string out;
-    const std::vector<std::string> lines = wrap(text, width - 2);
+    const std::vector<std::string> lines = wrap(text, width - 4);
     for (size_t i = 0; i < lines.size(); ++i) {
-        out += std::string(indent + (i == 0 ? 0 : 2), ' ') + lines[i] + "\n";
+        out += std::string(indent + (i == 0 ? 0 : 4), ' ') + lines[i] + "\n";
     }
     return out;
 }
