@@ -217,6 +217,11 @@ std::string sequence_text(const std::vector<composition_part>& parts) {
     for (const composition_part& part : parts) {
         if (!text.empty()) text += ' ';
         if (part.delay_ms != 0) text += std::to_string(part.delay_ms) + "ms ";
+        // An effect, which a vibration XML file's <predefined-effect> plays at its strength.
+        if (!is_primitive(part.number)) {
+            text += "effect " + number_text(part.number);
+            continue;
+        }
         const uint32_t id = part.number & primitive_id_mask;
         text += (id < words.size() && part.number <= 0xffff) ? words[id]
                                                              : format_number(part.number);

@@ -131,6 +131,9 @@ struct segment_report {
 struct composition_report {
     report_header header;
     std::vector<composition_part> parts;
+    // Read from a vibration XML file: its path, and the primitives the platform drops.
+    std::optional<std::string> file;
+    std::vector<std::string> dropped;
     composition rendered;
     sample_figures figures;
     std::vector<segment_report> segments;

@@ -34,6 +34,9 @@ struct options {
     std::optional<uint32_t> number;           // show's RECORD, once the usage is checked
     std::vector<uint32_t> records;            // export's RECORDs, in order; empty: every record
     std::vector<composition_part> parts;      // compose's SEQUENCE, once the usage is checked
+    // compose FILE.xml: the file and its text, read once the usage is checked.
+    std::optional<std::string> vibration_file;
+    std::string vibration_text;
     std::optional<felt_vibration> vibration;  // feel's VIBRATION, once the usage is checked
     std::set<std::string> given;  // the options given, by name (an older name as the new)
     bool help = false;

@@ -18,6 +18,8 @@
 #include "command_line/help.h"
 #include "commands/commands.h"
 #include "formats/android_export.h"
+#include "formats/input_file.h"
+#include "formats/vibration_sequence.h"
 #include "model/records.h"
 #include "model/served_set.h"
 #include "output/check_text.h"
@@ -175,8 +177,33 @@ bool accept_check_library(const std::string&, options* opts, std::string* error)
 }
 
 // compose's sequence, checked against the limits once every option is read.
+bool is_xml_file(const std::string& word) {
+    return word.size() > 4 && strcasecmp(word.c_str() + word.size() - 4, ".xml") == 0;
+}
+
+// A vibration XML file in place of the sequence: read, and refused if compose cannot play it,
+// before anything loads. analyse_compose picks and times its effect from what is served.
+bool finish_vibration_file(options* opts, std::string* error) {
+    if (opts->operands.size() != 1) {
+        *error = "compose takes a SEQUENCE or one vibration XML file, not both";
+        return false;
+    }
+    const std::string& path = opts->operands[0];
+    if (read_input_file(path, max_vibration_xml_bytes, &opts->vibration_text, error) !=
+        input_read::ok) {
+        if (error->compare(0, 6, "cannot") != 0) *error = path + ": " + *error;
+        return false;
+    }
+    if (!composable(read_vibration_xml(opts->vibration_text), path, error)) return false;
+    opts->vibration_file = path;
+    return true;
+}
+
 // With --format android-xml, a part the XML cannot name is refused before anything loads.
 bool finish_sequence(options* opts, std::string* error) {
+    if (std::any_of(opts->operands.begin(), opts->operands.end(), is_xml_file)) {
+        return finish_vibration_file(opts, error);
+    }
     if (!parse_sequence(opts->operands, opts->limits, &opts->parts, error)) return false;
     return opts->output != output_format::android_xml ||
            composition_has_xml_names(opts->parts, error);

@@ -188,6 +188,7 @@ vibration_effect reader::read_effect(xmlNode* node) {
         return result;
     }
     xmlNode* first = children.front();
+    result.content_line = static_cast<int>(xmlGetLineNo(first));
     if (is(first, "primitive-effect")) {
         result.kind = effect_kind::primitives;
         for (xmlNode* child : children) {
@@ -323,7 +324,10 @@ void reader::read_primitive(xmlNode* node, vibration_effect* out) {
             good = false;
         }
     }
-    if (good) out->primitives.push_back(primitive);
+    if (good) {
+        out->primitives.push_back(primitive);
+        out->primitive_lines.push_back(static_cast<int>(xmlGetLineNo(node)));
+    }
 }
 
 bool reader::only_control_points(xmlNode* node, const std::vector<xmlNode*>& children) {

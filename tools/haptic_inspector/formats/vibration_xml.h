@@ -45,6 +45,9 @@ enum class effect_kind { waveform, predefined, primitives, waveform_envelope, ba
 struct vibration_effect {
     effect_kind kind = effect_kind::primitives;
     int line = 0;
+    int content_line = 0;  // of its first element, the effect itself
+    // The input line of each of primitives, in order.
+    std::vector<int> primitive_lines;
     // waveform: the entries, then the repeating ones (repeats: the <repeating> element is there).
     std::vector<waveform_entry> entries;
     std::vector<waveform_entry> repeating;

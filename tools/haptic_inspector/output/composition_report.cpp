@@ -46,6 +46,16 @@ std::string composition_table(const composition_report& report, int columns) {
 
 }  // namespace
 
+namespace {
+
+std::string joined_list(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += (text.empty() ? "" : "; ") + item;
+    return text;
+}
+
+}  // namespace
+
 std::string segment_text(const composition_segment& segment,
                          const std::vector<composition_part>& parts) {
     const composition_part& part = parts[segment.part];
@@ -56,7 +66,9 @@ std::string segment_text(const composition_segment& segment,
 
 std::string composition_text(const composition_report& report, bool no_plot, int columns) {
     std::vector<header_line> lines = header_lines(report.header);
+    if (report.file) lines.push_back({"file", *report.file});
     lines.push_back({"sequence", sequence_text(report.parts)});
+    if (!report.dropped.empty()) lines.push_back({"dropped", joined_list(report.dropped)});
     std::string text = header_text(lines, columns, header_layout::facts) + "\n" +
                        composition_table(report, columns);
     if (report.actuator) text += "\n" + actuator_facts(*report.actuator, columns);
@@ -93,7 +105,9 @@ void write_composition_json(FILE* out, const composition_report& report) {
         segments.push_back(item);
     }
     nlohmann::ordered_json document = header_json(report.header);
+    if (report.file) document["file"] = *report.file;
     document["sequence"] = sequence_text(report.parts);
+    if (report.file) document["dropped"] = report.dropped;
     nlohmann::ordered_json whole = figures_json(report.figures);
     whole.erase("dominant_hz");  // not worked out for a whole composition
     document.update(whole);
