@@ -51,10 +51,10 @@ TEST(compose_xml, plays_as_the_same_sequence_on_the_command_line_in_every_set) {
     <primitive-effect name="spin" scale="0"/>
 </vibration-effect>
 )");
-    const std::vector<std::string> typed = {"click:0.6",   "50ms",         "thud",
-                                            "7ms",         "light_tick:0.3", "low_tick:0.25",
-                                            "slow_rise:0.7", "1ms",        "quick_rise:1",
-                                            "quick_fall:0.1234567", "spin:0"};
+    const std::vector<std::string> typed = {
+            "click:0.6",     "50ms",          "thud", "7ms",          "light_tick:0.3",
+            "low_tick:0.25", "slow_rise:0.7", "1ms",  "quick_rise:1", "quick_fall:0.1234567",
+            "spin:0"};
     for (const std::string profile : {"velkdef", "velksoft", "crisp", "gentle", "other"}) {
         SCOPED_TRACE(profile);
         const json from_file = compose_json({"--profile", profile, file});
@@ -96,8 +96,7 @@ TEST(compose_xml, start_offsets_become_pauses_and_a_primitive_inside_the_one_bef
     ASSERT_GT(click_ms, 10);
     ASSERT_LE(click_ms, 35);
     const json doc = compose_json({"--profile", "crisp", file});
-    EXPECT_EQ(doc.at("sequence"),
-              "100ms click:1 " + std::to_string(35 - click_ms) + "ms thud:0.7");
+    EXPECT_EQ(doc.at("sequence"), "100ms click:1 " + std::to_string(35 - click_ms) + "ms thud:0.7");
     EXPECT_EQ(doc.at("dropped"),
               json::array({"tick (line 9): would start before click (line 8) ends"}));
 }
@@ -138,20 +137,20 @@ TEST(compose_xml, refuses_what_the_adapter_cannot_play_naming_the_element_and_li
                   "<vibration-select><vibration-effect>\n<basic-envelope-effect><control-point "
                   "intensity=\"0\" sharpness=\"0.5\" durationMs=\"9\"/></basic-envelope-effect>"
                   "</vibration-effect></vibration-select>\n");
-    const std::string broken = write(
-            dir, "broken.xml",
-            "<vibration-effect>\n<primitive-effect name=\"click\" delayType=\"later\"/>\n"
-            "<primitive-effect name=\"pop\"/>\n</vibration-effect>\n");
+    const std::string broken =
+            write(dir, "broken.xml",
+                  "<vibration-effect>\n<primitive-effect name=\"click\" delayType=\"later\"/>\n"
+                  "<primitive-effect name=\"pop\"/>\n</vibration-effect>\n");
     const std::string constants = write(
             dir, "constants.xml",
             "<haptic-feedback-constants><constant id=\"1\"><vibration-effect><predefined-effect "
             "name=\"tick\"/></vibration-effect></constant></haptic-feedback-constants>\n");
-    const std::string click = write(
-            dir, "click.xml", "<vibration-effect><primitive-effect name=\"click\"/>"
-                              "</vibration-effect>\n");
-    const std::string heavy = write(
-            dir, "heavy.xml", "<vibration-effect><predefined-effect name=\"heavy_click\"/>"
-                              "</vibration-effect>\n");
+    const std::string click = write(dir, "click.xml",
+                                    "<vibration-effect><primitive-effect name=\"click\"/>"
+                                    "</vibration-effect>\n");
+    const std::string heavy = write(dir, "heavy.xml",
+                                    "<vibration-effect><predefined-effect name=\"heavy_click\"/>"
+                                    "</vibration-effect>\n");
     const std::string drive =
             "plays on the actuator's own drive, which the HAL adapter does not give: compose "
             "plays <primitive-effect>s and <predefined-effect>s";
@@ -182,7 +181,8 @@ TEST(compose_xml, refuses_what_the_adapter_cannot_play_naming_the_element_and_li
              "compose takes a SEQUENCE or one vibration XML file, not both" + see_help},
             {{"compose", "--format", "android-xml", heavy},
              usage,
-             heavy + " plays the <predefined-effect> heavy_click, which --format android-xml, a "
+             heavy +
+                     " plays the <predefined-effect> heavy_click, which --format android-xml, a "
                      "<primitive-effect> list, cannot hold" +
                      see_help},
             {{"compose", "--library", KNOWN_RECORDS_LIBRARY, click},

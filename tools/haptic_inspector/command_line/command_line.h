@@ -31,9 +31,9 @@ struct options {
     bool no_lobes = false;
     bool no_spectrum = false;
     std::vector<std::string> operands;
-    std::optional<uint32_t> number;           // show's RECORD, once the usage is checked
-    std::vector<uint32_t> records;            // export's RECORDs, in order; empty: every record
-    std::vector<composition_part> parts;      // compose's SEQUENCE, once the usage is checked
+    std::optional<uint32_t> number;       // show's RECORD, once the usage is checked
+    std::vector<uint32_t> records;        // export's RECORDs, in order; empty: every record
+    std::vector<composition_part> parts;  // compose's SEQUENCE, once the usage is checked
     // compose FILE.xml: the file and its text, read once the usage is checked.
     std::optional<std::string> vibration_file;
     std::string vibration_text;

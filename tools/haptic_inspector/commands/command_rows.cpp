@@ -533,7 +533,7 @@ cannot be loaded, 4 when the image cannot be written.
              "primitives in sequence, rendered as a vibrator HAL plays them",
              {{"SEQUENCE",
                "the primitives in order, each NAME[:SCALE], with a delay NUMBERms before any; "
-               "one argument or several",
+               "one argument or several; or one vibration XML file (FILE.xml), as apps send it",
                false, nullptr, true}},
              "compose needs a SEQUENCE, e.g. click:0.6 50ms thud:1.0",
              {{"--profile"},
@@ -566,12 +566,22 @@ A primitive is named as list prints it, with a space written as _
 (light_tick), or by its number (0x8001 or 32769). SCALE is 0 to 1 and 1 when
 left out. Example: compose click:0.6 50ms thud:1.0 light_tick:0.3
 
+A vibration XML file plays as the platform hands it to the HAL: a
+<vibration-select>'s first effect the library serves; primitive delays as
+pauses (delayType pause) or start offsets (relative_start_offset), resolved
+with the adapter's durations, a primitive that would start inside the one
+before dropped and named; a <predefined-effect> as its effect's record.
+Example: compose effect.xml
+
 Shows each segment's start and end in ms, its samples, peak and what it
 plays, then the total duration and the peak, and a plot of the samples.
 )",
              R"(Refuses an unknown name, a scale outside 0..1 or a malformed part, quoting
 it, and a delay or a count of primitives above the limit, naming the limit.
-Exits with 1 when the library has no record for a primitive.
+Refuses a vibration XML file that breaks a rule (validate lists them) or holds
+only waveforms or envelopes, which the adapter does not play, naming the
+element and its line. Exits with 1 when the library has no record for a
+primitive.
 )",
              load_need::one_set,
              true,

@@ -89,9 +89,8 @@ bool composable(const vibration_document& document, const std::string& path, std
 }
 
 bool sequence_of(const vibration_document& document,
-                 const std::map<uint32_t, effect_stream>& records,
-                 const composition_limits& limits, vibration_sequence* result,
-                 std::string* error, sequence_failure* why) {
+                 const std::map<uint32_t, effect_stream>& records, const composition_limits& limits,
+                 vibration_sequence* result, std::string* error, sequence_failure* why) {
     *result = vibration_sequence{};
     auto refuse = [&](sequence_failure failure, const std::string& message) {
         *why = failure;
@@ -145,9 +144,10 @@ bool sequence_of(const vibration_document& document,
                                   ") ends");
     }
     if (timing.entries.size() > limits.max_primitives) {
-        return refuse(sequence_failure::usage,
-                      std::to_string(timing.entries.size()) + " primitives, more than the limit of " +
-                              std::to_string(limits.max_primitives) + " (--max-primitives)");
+        return refuse(sequence_failure::usage, std::to_string(timing.entries.size()) +
+                                                       " primitives, more than the limit of " +
+                                                       std::to_string(limits.max_primitives) +
+                                                       " (--max-primitives)");
     }
     for (size_t k = 0; k < timing.entries.size(); ++k) {
         const haptic_hal::composite_entry& entry = timing.entries[k];
@@ -157,12 +157,11 @@ bool sequence_of(const vibration_document& document,
                           "the pause of " + std::to_string(entry.delay_ms) + " ms before " +
                                   name_of(p) + " (line " +
                                   std::to_string(chosen->primitive_lines[timing.kept[k]]) +
-                                  ") is above the limit of " +
-                                  std::to_string(limits.max_delay_ms) + " ms (--max-delay-ms)");
+                                  ") is above the limit of " + std::to_string(limits.max_delay_ms) +
+                                  " ms (--max-delay-ms)");
         }
-        composition_part part =
-                part_of(primitive_flag | static_cast<uint32_t>(entry.primitive), entry.scale,
-                        entry.delay_ms);
+        composition_part part = part_of(primitive_flag | static_cast<uint32_t>(entry.primitive),
+                                        entry.scale, entry.delay_ms);
         part.text = std::string(name_of(p)) + ":" + scale_text(part);
         result->parts.push_back(part);
     }

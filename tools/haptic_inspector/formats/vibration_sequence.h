@@ -36,8 +36,7 @@ struct vibration_sequence {
 // start offsets resolved into pauses with the adapter's durations, and overlapping primitives
 // dropped; a predefined effect is its record at scale 1. records are what the library serves.
 bool sequence_of(const vibration_document& document,
-                 const std::map<uint32_t, effect_stream>& records,
-                 const composition_limits& limits, vibration_sequence* result,
-                 std::string* error, sequence_failure* why);
+                 const std::map<uint32_t, effect_stream>& records, const composition_limits& limits,
+                 vibration_sequence* result, std::string* error, sequence_failure* why);
 
 }  // namespace inspector

@@ -499,7 +499,10 @@ std::string primitive_xml_names() {
     std::string text;
     const size_t count = sizeof(primitive_names) / sizeof(primitive_names[0]);
     for (size_t i = 0; i < count; ++i) {
-        text += (i == 0 ? "" : i + 1 == count ? " and " : ", ") + std::string(primitive_names[i].name);
+        text += (i == 0           ? ""
+                 : i + 1 == count ? " and "
+                                  : ", ") +
+                std::string(primitive_names[i].name);
     }
     return text;
 }
