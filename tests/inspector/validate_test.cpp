@@ -71,6 +71,14 @@ std::vector<file_case> file_cases() {
              "vibration XML: 1 fault", "line 1: document: xml: Start tag expected"},
             {"huge.xml", "<vibration-effect>" + std::string(1 << 20, ' ') + "</vibration-effect>",
              "vibration XML: 1 fault", "document: size: 1048613 bytes, more than the 1048576 read"},
+            // A value a file holds is escaped in the text, never sent to the terminal.
+            // (XML refuses C0 controls itself; U+009B, CSI, is a character it takes.)
+            {"escape.xml",
+             "<vibration-effect><primitive-effect name=\"\xc2\x9b"
+             "2J\"/></vibration-effect>",
+             "vibration XML: 1 fault",
+             "line 1: <primitive-effect>: primitive-name: name \"\\xc2\\x9b2J\" is not a "
+             "primitive"},
             {"root.xml", "<vibration/>\n", "vibration XML: 1 fault",
              "line 1: <vibration>: root: the root is"},
     };
@@ -114,6 +122,7 @@ TEST(validate, gives_each_file_its_verdict_and_fails_for_the_worst) {
         }
     }
     for (const std::string& line : lines_of(out)) EXPECT_TRUE(fits_columns(line, 80)) << line;
+    EXPECT_EQ(out.find("\xc2\x9b"), std::string::npos);
 
     // Without the unreadable ones, the status is the faults'; with only valid files, 0.
     args.resize(args.size() - 2);

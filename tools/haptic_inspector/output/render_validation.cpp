@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/printable.h"
 #include "output/json_output.h"
 #include "output/render.h"
 #include "output/terminal_plot.h"
@@ -32,8 +33,10 @@ std::string verdict_text(const file_verdict& verdict) {
 }
 
 // Lines of at most columns, those after the first indented four more, so that a finding's
-// continuation never reads as a finding of its own.
-std::string wrapped(const std::string& text, size_t indent, int columns) {
+// continuation never reads as a finding of its own. A path and the values a file holds come
+// from outside: their control characters are escaped, so that a file cannot drive the terminal.
+std::string wrapped(const std::string& outside, size_t indent, int columns) {
+    const std::string text = printable(outside);
     const size_t width = columns > static_cast<int>(indent) + 20 ? columns - indent : 20;
     std::string out;
     const std::vector<std::string> lines = wrap(text, width - 4);
