@@ -390,5 +390,23 @@ TEST(Ahap, EachRuleFailsItsFixture) {
     EXPECT_TRUE(has_fault(check_ahap(small, small.size() - 1), "json", 0));
 }
 
+// A person goes to the line: where the text stops being JSON, on whichever line that is.
+TEST(Ahap, TextThatIsNotJsonIsPlacedOnItsLine) {
+    const struct {
+        std::string text;
+        int line;
+    } cases[] = {
+            {"{\"Version\": 1.0,\n \"Pattern\": [\n  {\"Event\": {\"Time\": 0,}}\n]}\n", 3},
+            {"", 1},
+            {"\n\n{\"Version\": 1.0 \"Pattern\": []}", 3},
+    };
+    for (const auto& c : cases) {
+        const std::vector<finding> findings = check_ahap(c.text);
+        ASSERT_EQ(findings.size(), 1u) << c.text;
+        EXPECT_EQ(findings[0].rule, "json");
+        EXPECT_EQ(findings[0].line, c.line) << c.text << findings_text(findings);
+    }
+}
+
 }  // namespace
 }  // namespace inspector

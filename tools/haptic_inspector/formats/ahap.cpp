@@ -1,5 +1,7 @@
 #include "formats/ahap.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace inspector {
@@ -165,6 +167,46 @@ void checker::check_document(const json& doc) {
     }
 }
 
+// Where the text stops being JSON, for the line a person can go to: the parser's byte position
+// and its reason. Every value is accepted and dropped; only the error is kept.
+class error_position : public nlohmann::json_sax<json> {
+  public:
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&,
+                     const nlohmann::detail::exception& error) override {
+        position = at;
+        // "[json.exception.parse_error.101] parse error at line 1, column 17: syntax error
+        // while parsing object - ...": the reason, after the place, which the line gives.
+        reason = error.what();
+        const size_t place = reason.find(": ", reason.find("column"));
+        if (place != std::string::npos) reason = reason.substr(place + 2);
+        return false;
+    }
+
+    size_t position = 0;
+    std::string reason = "not JSON";
+};
+
+finding not_json(const std::string& text) {
+    error_position where;
+    json::sax_parse(text, &where, nlohmann::detail::input_format_t::json, true, false);
+    // The position is one past the byte that broke it.
+    const size_t end = std::min(where.position > 0 ? where.position - 1 : 0, text.size());
+    const int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + end, '\n'));
+    return {severity::fault, "json", "document", line, "is not JSON: " + where.reason};
+}
+
 }  // namespace
 
 std::vector<finding> check_ahap(const std::string& text, size_t max_bytes) {
@@ -177,7 +219,7 @@ std::vector<finding> check_ahap(const std::string& text, size_t max_bytes) {
     }
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        findings.push_back({severity::fault, "json", "document", 0, "is not JSON"});
+        findings.push_back(not_json(text));
         return findings;
     }
     checker(&findings).check_document(doc);
