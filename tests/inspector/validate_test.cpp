@@ -57,6 +57,13 @@ std::vector<file_case> file_cases() {
              "</vibration-effect></constant>\n</haptic-feedback-constants>\n",
              "haptic feedback customization file: 1 fault: the platform discards the whole file",
              "line 3: <constant>: repeated-id: id 3 is also on line 2"},
+            // Only the whole-file rules discard the whole file; another fault is its effect's.
+            {"constant.xml",
+             "<haptic-feedback-constants>\n<constant id=\"3\"><vibration-effect>"
+             "<predefined-effect name=\"pop\"/></vibration-effect></constant>\n"
+             "</haptic-feedback-constants>\n",
+             "haptic feedback customization file: 1 fault",
+             "line 2: <predefined-effect>: predefined-name: name \"pop\" is not tick"},
             {"long.json",
              R"({"Pattern": [{"Event": {"EventType": "HapticContinuous", "EventDuration": 31}}]})",
              "AHAP: 1 fault, 2 notes",

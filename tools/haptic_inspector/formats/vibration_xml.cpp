@@ -407,7 +407,7 @@ std::vector<feedback_constant> reader::read_constants(xmlNode* root) {
             constant.id = *id;
             auto [seen, fresh] = first_line.emplace(*id, constant.line);
             if (!fresh) {
-                fault(child, "repeated-id",
+                fault(child, repeated_id_rule,
                       "id " + std::to_string(*id) + " is also on line " +
                               std::to_string(seen->second) +
                               ": the platform discards the whole file");
@@ -427,8 +427,8 @@ std::vector<feedback_constant> reader::read_constants(xmlNode* root) {
             constant.effect = read_vibration(effect_node);
             for (const vibration_effect& alternative : constant.effect.alternatives) {
                 if (alternative.repeats) {
-                    findings_->push_back({severity::fault, "repeating-effect", "<vibration-effect>",
-                                          alternative.line,
+                    findings_->push_back({severity::fault, repeating_effect_rule,
+                                          "<vibration-effect>", alternative.line,
                                           "constant " + std::to_string(constant.id) +
                                                   " repeats: the platform discards the whole "
                                                   "file"});
@@ -493,6 +493,11 @@ const char* primitive_xml_name(composite_primitive primitive) {
         if (known.value == primitive) return known.name;
     }
     return nullptr;
+}
+
+bool discards_whole_file(const finding& f) {
+    return f.level == severity::fault &&
+           (f.rule == repeated_id_rule || f.rule == repeating_effect_rule);
 }
 
 std::string primitive_xml_names() {

@@ -84,6 +84,12 @@ struct vibration_document {
     std::vector<finding> findings;
 };
 
+// The customization file's whole-file rules: a repeated id, or any repeating effect, makes the
+// platform discard every constant the file holds, not only the one at fault.
+constexpr const char* repeated_id_rule = "repeated-id";
+constexpr const char* repeating_effect_rule = "repeating-effect";
+bool discards_whole_file(const finding& f);
+
 // Reads a vibration effect, a vibration-select or a customization file, whichever the root is.
 // Never touches the network nor loads a DTD or an external entity; text longer than max_bytes
 // is refused unread.

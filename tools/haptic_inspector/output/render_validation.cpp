@@ -1,8 +1,11 @@
 // Rendering validate's verdicts: a block per file in text, one JSON document.
 #include <stdio.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
+#include "formats/vibration_xml.h"
 #include "model/printable.h"
 #include "output/json_output.h"
 #include "output/render.h"
@@ -17,8 +20,8 @@ std::string count_text(size_t count, const char* one) {
     return std::to_string(count) + " " + one + (count == 1 ? "" : "s");
 }
 
-// "valid", "valid, 1 note", "2 faults, 1 note", and for a customization file with faults what
-// the platform does with it.
+// "valid", "valid, 1 note", "2 faults, 1 note", and for a customization file that breaks a
+// whole-file rule what the platform does with it.
 std::string verdict_text(const file_verdict& verdict) {
     const size_t faults =
             std::count_if(verdict.findings.begin(), verdict.findings.end(),
@@ -26,7 +29,7 @@ std::string verdict_text(const file_verdict& verdict) {
     const size_t notes = verdict.findings.size() - faults;
     std::string text = faults == 0 ? "valid" : count_text(faults, "fault");
     if (notes != 0) text += ", " + count_text(notes, "note");
-    if (faults != 0 && verdict.format == file_format::customization) {
+    if (std::any_of(verdict.findings.begin(), verdict.findings.end(), discards_whole_file)) {
         text += ": the platform discards the whole file";
     }
     return text;
