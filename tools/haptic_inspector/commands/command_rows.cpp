@@ -301,6 +301,9 @@ const std::vector<option_spec>& option_table() {
              &options::usage_default, nullptr, accept_usage_default},
             {"--adaptive", "F", "the usage's adaptive factor, 0 to 1, applied last (default: 1)",
              plain, &options::adaptive, nullptr, accept_adaptive},
+            {"--bypass", nullptr,
+             "the vibration may bypass the setting (as an alarm may): OFF plays it unscaled", plain,
+             nullptr, &options::felt_bypass},
     };
     return rows;
 }
@@ -569,7 +572,8 @@ Exits with 1 when the library has no record for a primitive.
                nullptr,
                false,
                {{"text"},
-                {"json", "one JSON document: the settings, each record's rows and timing"}}},
+                {"json", "one JSON document: the settings, each record's rows and timing"},
+                {"html", review_page}}},
               {"--actuator",
                "the actuator: f0 in Hz, Q, and g, the peak acceleration in g of a settled "
                "full-scale sine at f0 (defaults f0=150,q=11,g=1)",
@@ -579,6 +583,7 @@ Exits with 1 when the library has no record for a primitive.
               {"--scaling"},
               {"--usage-default"},
               {"--adaptive"},
+              {"--bypass"},
               {"--max-delay-ms"},
               {"--max-primitives"}},
              {{"--profile", "--all"}},
@@ -600,7 +605,7 @@ Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
 1 when the library has no record for a primitive or the HAL refuses it.
 )",
              load_need::one_set,
-             false,
+             true,
              {},
              finish_vibration},
             {"check",
