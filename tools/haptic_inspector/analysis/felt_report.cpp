@@ -131,7 +131,12 @@ bool felt_figures_of(const actuator& model, double full_scale_g, const effect_st
                 (*p.ring_end > drive.sample_count ? *p.ring_end - drive.sample_count : 0) *
                 ms_per_sample;
     }
-    if (kept) *kept = std::move(p);
+    if (kept) {
+        // In g, as the figures are.
+        for (double& v : p.acceleration) v *= full_scale_g;
+        p.figures.peak *= full_scale_g;
+        *kept = std::move(p);
+    }
     return true;
 }
 

@@ -51,7 +51,8 @@ struct felt_figures {
 };
 
 // False, with the reason, when the model cannot run at the drive's rate. kept, when given,
-// gets the prediction the figures were read from (none for silence).
+// gets the prediction the figures were read from, its acceleration and peak in g (none for
+// silence).
 bool felt_figures_of(const actuator& model, double full_scale_g, const effect_stream& drive,
                      felt_figures* figures, std::string* error,
                      std::optional<actuator_prediction>* kept = nullptr);
@@ -83,7 +84,7 @@ struct felt_setting {
     bool small_step = false;
     bool below_usable = false;
     bool bypassed = false;  // OFF, played unscaled because the vibration bypasses the setting
-    // With keep_played: what the HAL plays, one drive, and the actuator's answer to it.
+    // With keep_played: what the HAL plays, one drive, and the actuator's answer to it in g.
     std::vector<int8_t> samples;
     uint32_t rate_hz = 0;
     std::optional<actuator_prediction> prediction;

@@ -44,9 +44,9 @@ std::string refused_text(const felt_setting& row) {
 // One row per setting, its figures as the text prints them.
 page_table settings_table(const felt_record& record) {
     page_table table;
-    table.caption = record.vibration.label;
-    const std::vector<std::string> notes = record_notes(record);
-    if (!notes.empty()) table.caption += " (" + joined(notes, "; ") + ")";
+    table.heading = record.vibration.label;
+    table.caption = "By setting";
+    for (const std::string& note : record_notes(record)) table.notes.push_back("note: " + note);
     table.head = {"setting", "sent", "peak", "accel g", "change dB", "SL dB", "Hz", "notes"};
     table.numeric = {false, false, true, true, true, true, true, false};
     for (const felt_setting& row : record.settings) {
@@ -94,10 +94,9 @@ page_table grid_table(const felt_set& set) {
 std::vector<page_table> timing_tables(const felt_record& record) {
     const felt_timing& t = *record.timing;
     const felt_vibration& v = record.vibration;
-    const std::string& label = v.label;
     std::vector<page_table> tables(1);
     page_table& sent = tables[0];
-    sent.caption = label + ": each primitive as sent";
+    sent.caption = "Each primitive as sent";
     sent.head = {"primitive", "delay as written", "pause the HAL gets"};
     for (size_t s = 1; s < every_intensity.size(); ++s) {
         sent.head.push_back(intensity_name(every_intensity[s]));
@@ -120,7 +119,7 @@ std::vector<page_table> timing_tables(const felt_record& record) {
     }
     if (!t.dropped.empty()) {
         page_table dropped;
-        dropped.caption = label + ": dropped, each would start before the one kept before it ends";
+        dropped.caption = "Dropped: each would start before the one kept before it ends";
         dropped.head = {"primitive", "position", "would overlap"};
         dropped.numeric = {false, true, false};
         for (size_t d : t.dropped) {
@@ -134,7 +133,7 @@ std::vector<page_table> timing_tables(const felt_record& record) {
         tables.push_back(std::move(dropped));
     }
     page_table calls;
-    calls.caption = label + ": compose calls of at most " + std::to_string(t.call_size) +
+    calls.caption = "Compose calls of at most " + std::to_string(t.call_size) +
                     " primitives, one after another";
     calls.head = {"call", "primitives", "from ms", "complete after ms"};
     calls.numeric = {false, false, true, true};
@@ -221,9 +220,21 @@ page felt_page(const felt_report& report, const page_context& context) {
                 drawn = true;
             }
         }
+        if (!section.cards.empty()) {
+            section.paragraphs.push_back(
+                    "Under each setting's samples, the acceleration they drive, in g, on the "
+                    "scale of the loudest setting's peak, so that the settings compare by eye.");
+        }
         doc.sections.push_back(std::move(section));
     }
-    if (drawn) doc.legend = record_legend(true);
+    if (drawn) {
+        doc.legend = record_legend(true);
+        for (page_fact& entry : doc.legend) {
+            if (entry.key == "accel") {
+                entry.value = "predicted acceleration in g, on the scale of the loudest setting";
+            }
+        }
+    }
     return doc;
 }
 
