@@ -597,8 +597,10 @@ sent, the peak sample played, the actuator's predicted peak acceleration in g,
 its change in dB from the usage's default setting, and its sensation level
 (dB above the skin's threshold at the frequency of the strongest acceleration).
 Notes: a setting that plays as the one below (no headroom), a step under
-2.2 dB, below 10 dB SL, and a pulse over 20 ms. A composition's timing follows:
-the pauses the HAL gets, the primitives dropped and the compose calls.
+2.2 dB, below 10 dB SL, and a pulse over 20 ms (in a composition, each
+primitive's, named). A composition's timing follows: each delay as written and
+the pause the HAL gets, the primitives dropped and the compose calls. OFF plays
+nothing, unless --bypass: then, as for an alarm, it plays unscaled.
 Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
 )",
              R"(Refuses what compose refuses, and '@' before anything but a delay. Exits with
