@@ -38,6 +38,26 @@ TEST(feel, the_grid_of_a_set_is_what_the_chain_makes_of_each_record) {
     const double g = 1.5;
     const json doc = feel_json({"--profile", "crisp", "--actuator", "g=1.5"});
     ASSERT_EQ(doc.at("sets").size(), 1u);
+    // The output map, from the mass-spring-damper's formula written out again here: the
+    // whole Hz where it gives 10 dB SL or more, and where it is felt most.
+    json usable = json::array(), felt_most;
+    bool in_range = false;
+    for (int hz = 1; hz <= 1000; ++hz) {
+        const double r = hz / 150.0, q = 11;
+        const double a = g * r * r / sqrt((1 - r * r) * (1 - r * r) + r * r / (q * q)) / q;
+        const double level = 20 * log10(a) - inspector::perception_threshold_db(hz);
+        if (level >= 10 && !in_range) usable.push_back({{"low_hz", hz}, {"high_hz", hz}});
+        if (level >= 10) usable.back()["high_hz"] = hz;
+        in_range = level >= 10;
+        if (felt_most.is_null() || level > felt_most.at("sensation_level_db")) {
+            felt_most = {{"hz", hz}, {"sensation_level_db", level}};
+        }
+    }
+    EXPECT_EQ(doc.at("actuator").at("usable_hz"), usable);
+    EXPECT_EQ(doc.at("actuator").at("felt_most").at("hz"), felt_most.at("hz"));
+    EXPECT_NEAR(doc.at("actuator").at("felt_most").at("sensation_level_db").get<double>(),
+                felt_most.at("sensation_level_db").get<double>(), 1e-9);
+
     const json& records = doc.at("sets")[0].at("records");
     ASSERT_EQ(records.size(), 15u);
     const uint32_t numbers[] = {0x8000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007,

@@ -251,6 +251,13 @@ bool analyse_felt(const felt_request& request, const haptic_hal::vibrator_adapte
     return true;
 }
 
+felt_map output_map_of(const felt_request& request) {
+    std::vector<double> frequencies;
+    for (double hz = felt_map_low_hz; hz <= felt_map_high_hz; ++hz) frequencies.push_back(hz);
+    const std::vector<output_point> map = output_map(request.model, request.g(), frequencies);
+    return {usable_ranges(map), largest_sensation_level(map)};
+}
+
 std::vector<felt_vibration> set_vibrations() {
     std::vector<felt_vibration> vibrations;
     for (uint32_t number : record_numbers()) {

@@ -13,6 +13,7 @@
 
 #include "analysis/actuator_model.h"
 #include "analysis/felt_chain.h"
+#include "analysis/output_map.h"
 #include "analysis/report.h"
 
 namespace inspector {
@@ -136,8 +137,18 @@ struct felt_set {
     std::vector<felt_record> records;
 };
 
+// The actuator's output map, as an envelope-capable HAL reports one, at each whole Hz from
+// felt_map_low_hz to felt_map_high_hz, and where it is felt at full scale.
+constexpr double felt_map_low_hz = 1, felt_map_high_hz = 1000;
+struct felt_map {
+    std::vector<frequency_range> usable;  // at usable_sensation_level_db or more
+    std::optional<strongest_point> strongest;
+};
+felt_map output_map_of(const felt_request& request);
+
 struct felt_report {
     felt_request request;
+    felt_map map;
     bool whole_set = false;  // every record of each set, not one vibration asked for
     std::vector<felt_set> sets;
 };

@@ -140,6 +140,15 @@ json felt_json(const felt_report& report) {
                         {"set", set_heading_json(set.header.set)},
                         {"records", records}});
     }
+    json usable = json::array();
+    for (const frequency_range& r : report.map.usable) {
+        usable.push_back({{"low_hz", r.low_hz}, {"high_hz", r.high_hz}});
+    }
+    const json felt_most =
+            report.map.strongest
+                    ? json{{"hz", report.map.strongest->hz},
+                           {"sensation_level_db", report.map.strongest->sensation_level_db}}
+                    : json(nullptr);
     return {{"library", report.sets.empty() ? "" : report.sets[0].header.library},
             {"scaling", scaling_json(report.request.scaling)},
             {"usage_default", intensity_name(report.request.usage_default)},
@@ -148,7 +157,9 @@ json felt_json(const felt_report& report) {
              {{"f0_hz", model.f0_hz},
               {"q", model.q},
               {"full_scale_g", report.request.g()},
-              {"g_given", report.request.full_scale_g.has_value()}}},
+              {"g_given", report.request.full_scale_g.has_value()},
+              {"usable_hz", usable},
+              {"felt_most", felt_most}}},
             {"sets", sets}};
 }
 

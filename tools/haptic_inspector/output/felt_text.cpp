@@ -198,6 +198,22 @@ std::string felt_actuator_text(const felt_request& request) {
            (request.full_scale_g ? "" : " (a default: --actuator g=G)");
 }
 
+std::string felt_map_text(const felt_map& map) {
+    std::string text;
+    for (const frequency_range& r : map.usable) {
+        text += (text.empty() ? "" : ", ") + format("%.0f", r.low_hz) +
+                (r.high_hz > r.low_hz ? format("-%.0f", r.high_hz) : "") + " Hz";
+    }
+    if (text.empty()) text = "none";
+    text += format(" (%.0f dB SL or more at full scale", usable_sensation_level_db) +
+            format(", from %.0f", felt_map_low_hz) + format(" to %.0f Hz)", felt_map_high_hz);
+    if (map.strongest) {
+        text += format("; felt most at %.0f Hz", map.strongest->hz) +
+                format(", %.1f dB SL", map.strongest->sensation_level_db);
+    }
+    return text;
+}
+
 std::string felt_text(const felt_report& report, int columns) {
     std::string text;
     for (size_t s = 0; s < report.sets.size(); ++s) {
@@ -209,6 +225,7 @@ std::string felt_text(const felt_report& report, int columns) {
                          intensity_name(report.request.usage_default) +
                          (report.request.bypass ? "; bypasses the setting (OFF unscaled)" : "")});
         lines.push_back({"actuator", felt_actuator_text(report.request)});
+        lines.push_back({"usable", felt_map_text(report.map)});
         if (s > 0) text += "\n";
         text += header_text(lines, columns, header_layout::facts) + "\n";
         text += padded("record", record_width) + padded("setting", setting_width) +

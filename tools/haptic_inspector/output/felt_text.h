@@ -28,6 +28,10 @@ std::string scaling_text(const intensity_scaling& scaling);
 // "f0 150 Hz, Q 11, 1 g at full scale (a default: --actuator g=G)".
 std::string felt_actuator_text(const felt_request& request);
 
+// Where the actuator's output map is felt: "52-478 Hz (10 dB SL or more at full scale, from 1
+// to 1000 Hz); felt most at 150 Hz, 23.5 dB SL".
+std::string felt_map_text(const felt_map& map);
+
 std::string felt_text(const felt_report& report, int columns);
 
 }  // namespace inspector

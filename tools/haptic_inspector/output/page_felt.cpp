@@ -185,6 +185,7 @@ page felt_page(const felt_report& report, const page_context& context) {
     facts.push_back({"scaling", scaling_text(request.scaling)});
     facts.push_back({"usage default", intensity_name(request.usage_default)});
     facts.push_back({"actuator", felt_actuator_text(request)});
+    facts.push_back({"usable", felt_map_text(report.map)});
     if (request.bypass)
         facts.push_back({"bypass", "the vibration bypasses the setting: OFF plays it unscaled"});
     const std::string what =
