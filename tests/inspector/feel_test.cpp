@@ -203,6 +203,32 @@ TEST(feel, check_notes_what_is_felt_only_with_an_actuator) {
     EXPECT_FALSE(rise);
 }
 
+// The curve, the usage's default and the adaptive factor chosen on the command line reach what
+// is sent, by hand arithmetic: newer x f / (1 + (f - 1) x^2) at f = gain^level, the device's
+// factors linear, then the adaptive factor.
+TEST(feel, the_chosen_curve_usage_default_and_adaptive_factor_reach_what_is_sent) {
+    struct row {
+        std::vector<std::string> args;
+        double low, medium, high;
+    };
+    const row rows[] = {
+            {{"--scaling", "factors:0.5,0.8,1.5", "--adaptive", "0.5"}, 0.125, 0.2, 0.375},
+            {{"--scaling", "newer:1.2", "--usage-default", "low"}, 0.5, 0.6 / 1.05, 0.72 / 1.11},
+            // a gain that would raise nothing is taken as 1.4
+            {{"--scaling", "newer:0.9"}, 0.5 / 1.4, 0.5, 0.7 / 1.1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args[1]);
+        std::vector<std::string> args = {"click:0.5"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const json s = feel_json(args).at("sets")[0].at("records")[0].at("settings");
+        EXPECT_FALSE(s[0].at("plays"));
+        EXPECT_NEAR(s[1].at("scales")[0].get<double>(), r.low, 1e-6);
+        EXPECT_NEAR(s[2].at("scales")[0].get<double>(), r.medium, 1e-6);
+        EXPECT_NEAR(s[3].at("scales")[0].get<double>(), r.high, 1e-6);
+    }
+}
+
 // A vibration that may bypass the setting plays at OFF, unscaled: as sent at the usage's
 // default setting, a composition at its own scales and an effect at its own strength, medium.
 TEST(feel, off_plays_unscaled_only_what_bypasses_the_setting) {
