@@ -2,8 +2,11 @@
 
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "analysis/skin_threshold.h"
 #include "output/report_header.h"
+#include "output/text_layout.h"
 
 namespace inspector {
 
@@ -55,9 +58,18 @@ std::string row_text(const felt_record& record, const felt_setting& row, bool fi
     return line + "\n";
 }
 
-std::string note_lines(const std::vector<std::string>& notes, size_t indent) {
+// Each note under its row, wrapped to the terminal under its first word.
+std::string note_lines(const std::vector<std::string>& notes, size_t indent, int columns) {
+    const std::string label = "note: ";
+    const size_t width = std::max<int>(columns - static_cast<int>(indent + label.size()), 20);
     std::string text;
-    for (const std::string& note : notes) text += std::string(indent, ' ') + "note: " + note + "\n";
+    for (const std::string& note : notes) {
+        const std::vector<std::string> lines = wrap(note, width);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            text += std::string(indent, ' ') + (l == 0 ? label : std::string(label.size(), ' ')) +
+                    lines[l] + "\n";
+        }
+    }
     return text;
 }
 
@@ -233,9 +245,10 @@ std::string felt_text(const felt_report& report, int columns) {
         for (const felt_record& record : set.records) {
             for (size_t r = 0; r < record.settings.size(); ++r) {
                 text += row_text(record, record.settings[r], r == 0);
-                text += note_lines(setting_notes(record.settings[r]), record_width + setting_width);
+                text += note_lines(setting_notes(record.settings[r]), record_width + setting_width,
+                                   columns);
             }
-            text += note_lines(record_notes(record), record_width);
+            text += note_lines(record_notes(record), record_width, columns);
             if (record.timing && record.vibration.primitives.size() > 1) {
                 text += timing_text(record);
             }
