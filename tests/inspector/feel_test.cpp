@@ -231,27 +231,25 @@ TEST(feel, the_chosen_curve_usage_default_and_adaptive_factor_reach_what_is_sent
 
 // A vibration that may bypass the setting plays at OFF, unscaled: as sent at the usage's
 // default setting, a composition at its own scales and an effect at its own strength, medium.
-TEST(feel, off_plays_unscaled_only_what_bypasses_the_setting) {
+// (Without --bypass OFF is muted: the grid's test holds that.)
+TEST(feel, off_plays_what_bypasses_the_setting_unscaled) {
     struct row {
         std::vector<std::string> args;
-        bool plays;
         const char* same_as;  // the setting OFF plays as: the usage default's
     };
     const row rows[] = {
-            {{"click:0.6"}, false, nullptr},
-            {{"click:0.6", "--bypass"}, true, "MEDIUM"},
-            {{"click:0.6", "--bypass", "--usage-default", "high"}, true, "HIGH"},
-            {{"click:0.6", "--bypass", "--usage-default", "low"}, true, "LOW"},
-            {{"0", "--bypass"}, true, "MEDIUM"},
+            {{"click:0.6", "--bypass"}, "MEDIUM"},
+            {{"click:0.6", "--bypass", "--usage-default", "high"}, "HIGH"},
+            {{"click:0.6", "--bypass", "--usage-default", "low"}, "LOW"},
+            {{"0", "--bypass"}, "MEDIUM"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.args[0] + " " + std::to_string(r.args.size()));
         const json doc = feel_json(r.args);
-        EXPECT_EQ(doc.at("bypass"), r.plays);
+        EXPECT_EQ(doc.at("bypass"), true);
         const json& s = doc.at("sets")[0].at("records")[0].at("settings");
         const json& off = s[0];
-        ASSERT_EQ(off.at("plays"), r.plays);
-        if (!r.plays) continue;
+        ASSERT_TRUE(off.at("plays"));
         EXPECT_TRUE(has_note(off, "bypasses the setting: plays unscaled"));
         if (r.args[0] == "0") {
             EXPECT_EQ(off.at("strength"), "medium");
