@@ -1,6 +1,7 @@
 // feel on the real library: the grid against the chain's own functions and the test's own
 // arithmetic, a composition's timing as the HAL gets it, and check's notes on what is felt.
 #include <math.h>
+#include <stdio.h>
 
 #include <string>
 #include <vector>
@@ -37,6 +38,26 @@ TEST(feel, the_grid_of_a_set_is_what_the_chain_makes_of_each_record) {
     const double g = 1.5;
     const json doc = feel_json({"--profile", "crisp", "--actuator", "g=1.5"});
     ASSERT_EQ(doc.at("sets").size(), 1u);
+    // The output map, from the mass-spring-damper's formula written out again here: the
+    // whole Hz where it gives 10 dB SL or more, and where it is felt most.
+    json usable = json::array(), felt_most;
+    bool in_range = false;
+    for (int hz = 1; hz <= 1000; ++hz) {
+        const double r = hz / 150.0, q = 11;
+        const double a = g * r * r / sqrt((1 - r * r) * (1 - r * r) + r * r / (q * q)) / q;
+        const double level = 20 * log10(a) - inspector::perception_threshold_db(hz);
+        if (level >= 10 && !in_range) usable.push_back({{"low_hz", hz}, {"high_hz", hz}});
+        if (level >= 10) usable.back()["high_hz"] = hz;
+        in_range = level >= 10;
+        if (felt_most.is_null() || level > felt_most.at("sensation_level_db")) {
+            felt_most = {{"hz", hz}, {"sensation_level_db", level}};
+        }
+    }
+    EXPECT_EQ(doc.at("actuator").at("usable_hz"), usable);
+    EXPECT_EQ(doc.at("actuator").at("felt_most").at("hz"), felt_most.at("hz"));
+    EXPECT_NEAR(doc.at("actuator").at("felt_most").at("sensation_level_db").get<double>(),
+                felt_most.at("sensation_level_db").get<double>(), 1e-9);
+
     const json& records = doc.at("sets")[0].at("records");
     ASSERT_EQ(records.size(), 15u);
     const uint32_t numbers[] = {0x8000, 0x8001, 0x8002, 0x8003, 0x8004, 0x8005, 0x8006, 0x8007,
@@ -180,6 +201,114 @@ TEST(feel, check_notes_what_is_felt_only_with_an_actuator) {
     EXPECT_TRUE(tick);
     EXPECT_TRUE(click);
     EXPECT_FALSE(rise);
+}
+
+// The curve, the usage's default and the adaptive factor chosen on the command line reach what
+// is sent, by hand arithmetic: newer x f / (1 + (f - 1) x^2) at f = gain^level, the device's
+// factors linear, then the adaptive factor.
+TEST(feel, the_chosen_curve_usage_default_and_adaptive_factor_reach_what_is_sent) {
+    struct row {
+        std::vector<std::string> args;
+        double low, medium, high;
+    };
+    const row rows[] = {
+            {{"--scaling", "factors:0.5,0.8,1.5", "--adaptive", "0.5"}, 0.125, 0.2, 0.375},
+            {{"--scaling", "newer:1.2", "--usage-default", "low"}, 0.5, 0.6 / 1.05, 0.72 / 1.11},
+            // a gain that would raise nothing is taken as 1.4
+            {{"--scaling", "newer:0.9"}, 0.5 / 1.4, 0.5, 0.7 / 1.1},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args[1]);
+        std::vector<std::string> args = {"click:0.5"};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const json s = feel_json(args).at("sets")[0].at("records")[0].at("settings");
+        EXPECT_FALSE(s[0].at("plays"));
+        EXPECT_NEAR(s[1].at("scales")[0].get<double>(), r.low, 1e-6);
+        EXPECT_NEAR(s[2].at("scales")[0].get<double>(), r.medium, 1e-6);
+        EXPECT_NEAR(s[3].at("scales")[0].get<double>(), r.high, 1e-6);
+    }
+}
+
+// A vibration that may bypass the setting plays at OFF, unscaled: as sent at the usage's
+// default setting, a composition at its own scales and an effect at its own strength, medium.
+// (Without --bypass OFF is muted: the grid's test holds that.)
+TEST(feel, off_plays_what_bypasses_the_setting_unscaled) {
+    struct row {
+        std::vector<std::string> args;
+        const char* same_as;  // the setting OFF plays as: the usage default's
+    };
+    const row rows[] = {
+            {{"click:0.6", "--bypass"}, "MEDIUM"},
+            {{"click:0.6", "--bypass", "--usage-default", "high"}, "HIGH"},
+            {{"click:0.6", "--bypass", "--usage-default", "low"}, "LOW"},
+            {{"0", "--bypass"}, "MEDIUM"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.args[0] + " " + std::to_string(r.args.size()));
+        const json doc = feel_json(r.args);
+        EXPECT_EQ(doc.at("bypass"), true);
+        const json& s = doc.at("sets")[0].at("records")[0].at("settings");
+        const json& off = s[0];
+        ASSERT_TRUE(off.at("plays"));
+        EXPECT_TRUE(has_note(off, "bypasses the setting: plays unscaled"));
+        if (r.args[0] == "0") {
+            EXPECT_EQ(off.at("strength"), "medium");
+            EXPECT_EQ(off.at("gain").get<double>(), 0.75);
+        } else {
+            EXPECT_EQ(off.at("scales"), json::array({0.6}));
+        }
+        const json* same = nullptr;
+        for (const json& setting : s) {
+            if (setting.at("setting") == r.same_as) same = &setting;
+        }
+        ASSERT_NE(same, nullptr);
+        EXPECT_EQ(off.at("peak_samples"), same->at("peak_samples"));
+        EXPECT_EQ(off.at("peak_g"), same->at("peak_g"));
+        EXPECT_EQ(off.at("change_db"), 0.0);
+        // OFF is no step of the setting's ladder: LOW is not judged against it.
+        EXPECT_FALSE(has_note(s[1], "plays as OFF: no headroom"));
+        EXPECT_FALSE(has_note(s[1], "steps under 2.2 dB"));
+    }
+    const run_result text = run_inspector({"feel", "click:0.6", "--bypass"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("OFF     0.6"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("note: bypasses the setting: plays unscaled"), std::string::npos);
+}
+
+// A composition is crisp or buzzy by each primitive it plays, each read alone as a record is:
+// two crisp taps 50 ms apart are no 20 ms pulse, though their drive lasts longer; a spin
+// among them is, and is named. The oracle is the model run on each record as served.
+TEST(feel, a_pulse_over_20_ms_is_named_per_primitive_of_a_composition) {
+    inspector::actuator model;
+    model.q = 3;  // a well damped actuator, on which a click is crisp
+    auto pulse_ms = [&](uint32_t number) {
+        const effect_stream& rec = *record_under("velkdef", number);
+        const inspector::actuator_prediction p = inspector::predict_actuator(model, rec);
+        uint32_t first = 0;
+        while (rec.samples[first] == 0) ++first;
+        return (*p.ring_end - first) * 1000.0 / rec.rate_hz;
+    };
+    const double tick = pulse_ms(0x8007), click = pulse_ms(0x8001), spin = pulse_ms(0x8003);
+    ASSERT_LT(tick, 20);
+    ASSERT_LT(click, 20);
+    ASSERT_GT(spin, 20);
+
+    const json crisp = feel_json({"light_tick 50ms click", "--actuator", "q=3"});
+    const json& taps = crisp.at("sets")[0].at("records")[0];
+    EXPECT_GT(taps.at("settings")[2].at("pulse_ms").get<double>(), 20);
+    EXPECT_EQ(taps.at("long_pulses"), json::array());
+    EXPECT_EQ(taps.at("notes"), json::array());
+
+    const json buzzy = feel_json({"light_tick 50ms spin 50ms click", "--actuator", "q=3"});
+    const json& with_spin = buzzy.at("sets")[0].at("records")[0];
+    ASSERT_EQ(with_spin.at("long_pulses").size(), 1u);
+    const json& pulse = with_spin.at("long_pulses")[0];
+    EXPECT_EQ(pulse.at("primitive"), "spin");
+    EXPECT_EQ(pulse.at("input"), 1);
+    EXPECT_NEAR(pulse.at("pulse_ms").get<double>(), spin, 1e-9);
+    char note[96];
+    snprintf(note, sizeof(note), "a pulse over 20 ms: spin, the 2nd (%.1f ms at MEDIUM)", spin);
+    EXPECT_EQ(with_spin.at("notes"), json::array({note}));
 }
 
 }  // namespace

@@ -40,6 +40,8 @@ TEST(Page, EachCommandWritesOneSelfContainedDocument) {
             {{"compose", "click:0.6", "50ms", "thud", "--format", "html"}, 0, 1},
             {{"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY, "--format", "html"}, 1, 4},
             {{"check", LIBRARY_PATH, "--format", "html"}, 0, 0},
+            // a card for each setting that plays, OFF among them
+            {{"feel", "click:0.6", "50ms", "thud", "--bypass", "--format", "html"}, 0, 4},
     };
     for (const page_case& c : cases) {
         const run_result run = run_inspector(c.args);

@@ -45,8 +45,9 @@ void add_felt_notes(check_report* report, const check_calls& calls, const actuat
                 report->felt.push_back(
                         {felt_lint::long_ring, number, s, *at_default.ring_after_ms});
             }
-            if (felt.long_pulse) {
-                report->felt.push_back({felt_lint::long_pulse, number, s, *at_default.pulse_ms});
+            // A record of the set is one effect or one primitive: one pulse at most.
+            for (const felt_pulse& pulse : felt.long_pulses) {
+                report->felt.push_back({felt_lint::long_pulse, number, s, pulse.pulse_ms});
             }
             const felt_setting& low = felt.settings[1];
             if (low.below_usable && low.figures.sensation_level_db) {

@@ -46,6 +46,31 @@ double step_db(double from, double to) {
     return 20 * log10(to / from);
 }
 
+// Each primitive the reference setting plays, played alone at its scale through the adapter
+// and read as a record is: a crisp tap among others stays crisp, and a buzz is named.
+bool primitive_pulses(const felt_request& request, const haptic_hal::vibrator_adapter& adapter,
+                      felt_record& record, std::string* error) {
+    const felt_setting& reference = record.settings[*record.reference];
+    const felt_timing& timing = *record.timing;
+    for (size_t k = 0; k < timing.entries.size() && k < reference.scales.size(); ++k) {
+        haptic_hal::composite_entry alone = timing.entries[k];
+        alone.delay_ms = 0;
+        alone.scale = reference.scales[k];
+        const std::vector<compose_call> calls = compose_calls(
+                adapter, {alone}, static_cast<int32_t>(haptic_hal::composition_size_max));
+        uint32_t rate_hz = 0;
+        const std::vector<int8_t> samples = played_samples(calls, &rate_hz);
+        const effect_stream drive{0, static_cast<uint32_t>(samples.size()), rate_hz,
+                                  samples.data()};
+        felt_figures figures;
+        if (!felt_figures_of(request.model, request.g(), drive, &figures, error)) return false;
+        if (figures.pulse_ms && *figures.pulse_ms > crisp_pulse_ms) {
+            record.long_pulses.push_back({timing.kept[k], *figures.pulse_ms});
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 const char* intensity_name(intensity i) {
@@ -75,8 +100,10 @@ const char* strength_name(haptic_hal::effect_strength s) {
 }
 
 bool felt_figures_of(const actuator& model, double full_scale_g, const effect_stream& drive,
-                     felt_figures* figures, std::string* error) {
+                     felt_figures* figures, std::string* error,
+                     std::optional<actuator_prediction>* kept) {
     *figures = felt_figures{};
+    if (kept) kept->reset();
     if (drive.sample_count == 0) return true;
     if (!check_actuator_rate(model, drive.rate_hz, error)) return false;
     size_t first = drive.sample_count;
@@ -87,7 +114,7 @@ bool felt_figures_of(const actuator& model, double full_scale_g, const effect_st
     const double ms_per_sample = 1000.0 / drive.rate_hz;
     figures->drive_ms = drive.sample_count * ms_per_sample;
     if (figures->peak_samples == 0) return true;
-    const actuator_prediction p = predict_actuator(model, drive);
+    actuator_prediction p = predict_actuator(model, drive);
     figures->peak_g = p.figures.peak * full_scale_g;
     const std::vector<double>& a = p.acceleration;
     const size_t peak = static_cast<size_t>(
@@ -104,6 +131,12 @@ bool felt_figures_of(const actuator& model, double full_scale_g, const effect_st
                 (*p.ring_end > drive.sample_count ? *p.ring_end - drive.sample_count : 0) *
                 ms_per_sample;
     }
+    if (kept) {
+        // In g, as the figures are.
+        for (double& v : p.acceleration) v *= full_scale_g;
+        p.figures.peak *= full_scale_g;
+        *kept = std::move(p);
+    }
     return true;
 }
 
@@ -114,7 +147,8 @@ bool analyse_felt(const felt_request& request, const haptic_hal::vibrator_adapte
     for (size_t s = 0; s < every_intensity.size(); ++s) {
         felt_setting& row = result->settings[s];
         row.user = every_intensity[s];
-        const vibration_setting setting{row.user, request.usage_default, false};
+        const vibration_setting setting{row.user, request.usage_default, request.bypass};
+        row.bypassed = row.user == intensity::off && request.bypass;
         std::vector<int8_t> samples;
         uint32_t rate_hz = 0;
         if (vibration.effect) {
@@ -164,12 +198,21 @@ bool analyse_felt(const felt_request& request, const haptic_hal::vibrator_adapte
         }
         const effect_stream drive{0, static_cast<uint32_t>(samples.size()), rate_hz,
                                   samples.data()};
-        if (!felt_figures_of(request.model, request.g(), drive, &row.figures, error)) return false;
+        if (!felt_figures_of(request.model, request.g(), drive, &row.figures, error,
+                             request.keep_played ? &row.prediction : nullptr)) {
+            return false;
+        }
+        if (request.keep_played) {
+            row.samples = std::move(samples);
+            row.rate_hz = rate_hz;
+        }
         // Silence (a no-op) is not a vibration too weak to feel.
         row.below_usable = row.figures.peak_g > 0 &&
                            (!row.figures.sensation_level_db ||
                             *row.figures.sensation_level_db < usable_sensation_level_db);
+        // OFF, when it plays, plays unscaled: no step of the setting's ladder leads from it.
         if (s > 0 && row.figures.peak_samples > 0 && result->settings[s - 1].plays &&
+            result->settings[s - 1].user != intensity::off &&
             result->settings[s - 1].status == hal_status::ok) {
             const felt_setting& below = result->settings[s - 1];
             // The same samples: the setting adds nothing to the one below.
@@ -197,10 +240,22 @@ bool analyse_felt(const felt_request& request, const haptic_hal::vibrator_adapte
                 row.change_db = step_db(reference.figures.peak_g, row.figures.peak_g);
             }
         }
-        result->long_pulse =
-                reference.figures.pulse_ms && *reference.figures.pulse_ms > crisp_pulse_ms;
+        if (vibration.effect) {
+            if (reference.figures.pulse_ms && *reference.figures.pulse_ms > crisp_pulse_ms) {
+                result->long_pulses.push_back({std::nullopt, *reference.figures.pulse_ms});
+            }
+        } else if (!primitive_pulses(request, adapter, *result, error)) {
+            return false;
+        }
     }
     return true;
+}
+
+felt_map output_map_of(const felt_request& request) {
+    std::vector<double> frequencies;
+    for (double hz = felt_map_low_hz; hz <= felt_map_high_hz; ++hz) frequencies.push_back(hz);
+    const std::vector<output_point> map = output_map(request.model, request.g(), frequencies);
+    return {usable_ranges(map), largest_sensation_level(map)};
 }
 
 std::vector<felt_vibration> set_vibrations() {

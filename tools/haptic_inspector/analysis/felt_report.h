@@ -13,6 +13,7 @@
 
 #include "analysis/actuator_model.h"
 #include "analysis/felt_chain.h"
+#include "analysis/output_map.h"
 #include "analysis/report.h"
 
 namespace inspector {
@@ -28,6 +29,10 @@ struct felt_request {
     intensity usage_default = intensity::medium;
     actuator model;
     std::optional<double> full_scale_g;  // as given; none: default_full_scale_g
+    // The vibration may bypass the setting (an alarm, say): OFF then plays it unscaled.
+    bool bypass = false;
+    // Keep each setting's played samples and their prediction, for a page to draw.
+    bool keep_played = false;
     double g() const { return full_scale_g.value_or(default_full_scale_g); }
 };
 
@@ -46,9 +51,12 @@ struct felt_figures {
     std::optional<double> ring_after_ms;
 };
 
-// False, with the reason, when the model cannot run at the drive's rate.
+// False, with the reason, when the model cannot run at the drive's rate. kept, when given,
+// gets the prediction the figures were read from, its acceleration and peak in g (none for
+// silence).
 bool felt_figures_of(const actuator& model, double full_scale_g, const effect_stream& drive,
-                     felt_figures* figures, std::string* error);
+                     felt_figures* figures, std::string* error,
+                     std::optional<actuator_prediction>* kept = nullptr);
 
 // One vibration: a predefined effect, or primitives as a composition sends them (a record of
 // the set is one primitive at scale 1).
@@ -76,6 +84,11 @@ struct felt_setting {
     std::optional<intensity> plays_as;
     bool small_step = false;
     bool below_usable = false;
+    bool bypassed = false;  // OFF, played unscaled because the vibration bypasses the setting
+    // With keep_played: what the HAL plays, one drive, and the actuator's answer to it in g.
+    std::vector<int8_t> samples;
+    uint32_t rate_hz = 0;
+    std::optional<actuator_prediction> prediction;
 };
 
 // A composition's timing, the same at every setting that plays it.
@@ -92,6 +105,12 @@ struct felt_timing {
     std::vector<felt_call> calls;
 };
 
+// A pulse felt from its first non-zero sample until |a| stays below 10% of its peak.
+struct felt_pulse {
+    std::optional<size_t> primitive;  // into the vibration's primitives; none for an effect
+    double pulse_ms = 0;
+};
+
 struct felt_record {
     felt_vibration vibration;
     std::array<felt_setting, 4> settings;  // every_intensity order
@@ -99,7 +118,9 @@ struct felt_record {
     // The setting the pulse and ring are read at: the usage default's, else the loudest that
     // plays; none when nothing plays.
     std::optional<size_t> reference;
-    bool long_pulse = false;  // one record or primitive, over crisp_pulse_ms at the reference
+    // Each pulse over crisp_pulse_ms at the reference: an effect's whole record, or each
+    // primitive played, read alone.
+    std::vector<felt_pulse> long_pulses;
 };
 
 // False, with the reason, when the HAL has no duration for a primitive or the model cannot
@@ -116,8 +137,19 @@ struct felt_set {
     std::vector<felt_record> records;
 };
 
+// The actuator's output map, as an envelope-capable HAL reports one, at each whole Hz from
+// felt_map_low_hz to felt_map_high_hz, and where it is felt at full scale.
+constexpr double felt_map_low_hz = 1, felt_map_high_hz = 1000;
+struct felt_map {
+    std::vector<frequency_range> usable;  // at usable_sensation_level_db or more
+    std::optional<strongest_point> strongest;
+};
+felt_map output_map_of(const felt_request& request);
+
 struct felt_report {
     felt_request request;
+    felt_map map;
+    bool whole_set = false;  // every record of each set, not one vibration asked for
     std::vector<felt_set> sets;
 };
 

@@ -52,6 +52,7 @@ struct options {
     std::optional<std::string> scaling, usage_default, adaptive;
     intensity_scaling felt_scaling;
     intensity felt_usage_default = intensity::medium;
+    bool felt_bypass = false;  // the vibration bypasses the setting: OFF plays it unscaled
 
     bool library_given() const { return given.count("--library") != 0; }
 };

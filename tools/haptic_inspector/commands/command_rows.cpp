@@ -332,6 +332,9 @@ const std::vector<option_spec>& option_table() {
              &options::usage_default, nullptr, accept_usage_default},
             {"--adaptive", "F", "the usage's adaptive factor, 0 to 1, applied last (default: 1)",
              plain, &options::adaptive, nullptr, accept_adaptive},
+            {"--bypass", nullptr,
+             "the vibration may bypass the setting (as an alarm may): OFF plays it unscaled", plain,
+             nullptr, &options::felt_bypass},
     };
     return rows;
 }
@@ -610,7 +613,8 @@ primitive.
                nullptr,
                false,
                {{"text"},
-                {"json", "one JSON document: the settings, each record's rows and timing"}}},
+                {"json", "one JSON document: the settings, each record's rows and timing"},
+                {"html", review_page}}},
               {"--actuator",
                "the actuator: f0 in Hz, Q, and g, the peak acceleration in g of a settled "
                "full-scale sine at f0 (defaults f0=150,q=11,g=1)",
@@ -620,6 +624,7 @@ primitive.
               {"--scaling"},
               {"--usage-default"},
               {"--adaptive"},
+              {"--bypass"},
               {"--max-delay-ms"},
               {"--max-primitives"}},
              {{"--profile", "--all"}},
@@ -633,15 +638,17 @@ sent, the peak sample played, the actuator's predicted peak acceleration in g,
 its change in dB from the usage's default setting, and its sensation level
 (dB above the skin's threshold at the frequency of the strongest acceleration).
 Notes: a setting that plays as the one below (no headroom), a step under
-2.2 dB, below 10 dB SL, and a pulse over 20 ms. A composition's timing follows:
-the pauses the HAL gets, the primitives dropped and the compose calls.
+2.2 dB, below 10 dB SL, and a pulse over 20 ms (in a composition, each
+primitive's, named). A composition's timing follows: each delay as written and
+the pause the HAL gets, the primitives dropped and the compose calls. OFF plays
+nothing, unless --bypass: then, as for an alarm, it plays unscaled.
 Example: feel click:0.6 @20ms light_tick:0.5 50ms thud
 )",
              R"(Refuses what compose refuses, and '@' before anything but a delay. Exits with
 1 when the library has no record for a primitive or the HAL refuses it.
 )",
              load_need::one_set,
-             false,
+             true,
              {},
              finish_vibration},
             {"check",

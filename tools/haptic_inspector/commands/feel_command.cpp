@@ -10,7 +10,11 @@ void analyse_feel(const options& opts, const loaded& in, command_report* report,
                   command_result* result) {
     felt_report felt;
     felt.request = {opts.felt_scaling, opts.felt_usage_default,
-                    opts.actuator_model.value_or(actuator{}), opts.full_scale_g};
+                    opts.actuator_model.value_or(actuator{}), opts.full_scale_g, opts.felt_bypass};
+    // A page draws what one vibration plays at each setting; a grid of records it does not.
+    felt.request.keep_played = opts.output == output_format::html && opts.vibration;
+    felt.whole_set = !opts.vibration;
+    felt.map = output_map_of(felt.request);
     const std::vector<felt_vibration> vibrations =
             opts.vibration ? std::vector<felt_vibration>{*opts.vibration} : set_vibrations();
     bool refused = false;

@@ -68,8 +68,11 @@ json timing_json(const felt_record& record) {
     const felt_timing& t = *record.timing;
     json entries = json::array();
     for (size_t k = 0; k < t.entries.size(); ++k) {
+        const timed_primitive& written = record.vibration.primitives[t.kept[k]];
         entries.push_back({{"primitive", record.vibration.primitive_texts[t.kept[k]]},
                            {"input", t.kept[k]},
+                           {"delay_ms", written.delay_ms},
+                           {"delay_type", written.type == delay_type::pause ? "pause" : "offset"},
                            {"pause_ms", t.entries[k].delay_ms}});
     }
     json dropped = json::array();
@@ -97,6 +100,15 @@ json record_json(const felt_record& record) {
                 {"kind", record.vibration.effect ? "effect" : "composition"},
                 {"settings", settings},
                 {"notes", record_notes(record)}};
+    json pulses = json::array();
+    for (const felt_pulse& p : record.long_pulses) {
+        pulses.push_back(
+                {{"primitive", p.primitive ? json(record.vibration.primitive_texts[*p.primitive])
+                                           : json(nullptr)},
+                 {"input", p.primitive ? json(*p.primitive) : json(nullptr)},
+                 {"pulse_ms", p.pulse_ms}});
+    }
+    out["long_pulses"] = pulses;
     out["timing"] = record.timing ? timing_json(record) : json(nullptr);
     return out;
 }
@@ -128,14 +140,26 @@ json felt_json(const felt_report& report) {
                         {"set", set_heading_json(set.header.set)},
                         {"records", records}});
     }
+    json usable = json::array();
+    for (const frequency_range& r : report.map.usable) {
+        usable.push_back({{"low_hz", r.low_hz}, {"high_hz", r.high_hz}});
+    }
+    const json felt_most =
+            report.map.strongest
+                    ? json{{"hz", report.map.strongest->hz},
+                           {"sensation_level_db", report.map.strongest->sensation_level_db}}
+                    : json(nullptr);
     return {{"library", report.sets.empty() ? "" : report.sets[0].header.library},
             {"scaling", scaling_json(report.request.scaling)},
             {"usage_default", intensity_name(report.request.usage_default)},
+            {"bypass", report.request.bypass},
             {"actuator",
              {{"f0_hz", model.f0_hz},
               {"q", model.q},
               {"full_scale_g", report.request.g()},
-              {"g_given", report.request.full_scale_g.has_value()}}},
+              {"g_given", report.request.full_scale_g.has_value()},
+              {"usable_hz", usable},
+              {"felt_most", felt_most}}},
             {"sets", sets}};
 }
 

@@ -494,6 +494,25 @@ std::vector<page_section> check_sections(const check_report& report) {
     return sections;
 }
 
+page_card played_card(const std::string& anchor, const std::string& heading,
+                      const std::string& kicker, const effect_stream& stream,
+                      const actuator_prediction* prediction, double scale) {
+    page_card card;
+    card.anchor = anchor;
+    card.heading = heading;
+    card.kicker = kicker;
+    card.rate_hz = stream.rate_hz;
+    card.span = stream.sample_count;
+    card.panels.push_back(samples_panel(stream, "samples", "samples"));
+    if (prediction) {
+        card.span = std::max(card.span, prediction->span);
+        card.panels.push_back(acceleration_panel(*prediction, card.span, scale));
+    }
+    note_envelopes(&card);
+    add_sound(&card, "", stream);
+    return card;
+}
+
 std::vector<page_fact> record_legend(bool with_actuator) {
     std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
     if (with_actuator) {

@@ -41,6 +41,12 @@ page_card composition_card(const composition_report& report, const std::string& 
 // Its segments: where each starts and ends, its figures and what it plays.
 page_table segment_table(const composition_report& report);
 
+// A drive as the HAL plays it, with the actuator's answer under its samples when given, on
+// the scale of scale (its own peak when 0): feel's settings, drawn as records are.
+page_card played_card(const std::string& anchor, const std::string& heading,
+                      const std::string& kicker, const effect_stream& stream,
+                      const actuator_prediction* prediction, double scale);
+
 // check's rules and faults, and its notes as tables.
 std::vector<page_section> check_sections(const check_report& report);
 

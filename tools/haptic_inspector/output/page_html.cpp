@@ -163,7 +163,10 @@ std::string facts_list(const std::vector<page_fact>& facts, const char* css,
 }
 
 std::string table_html(const page_table& table) {
-    std::string out = "<div class=\"table\"><table>";
+    std::string out = table.heading.empty()
+                              ? ""
+                              : "<h3 class=\"table\">" + html_text(table.heading) + "</h3>";
+    out += "<div class=\"table\"><table>";
     if (!table.caption.empty()) out += "<caption>" + html_text(table.caption) + "</caption>";
     out += "<thead><tr>";
     for (size_t c = 0; c < table.head.size(); ++c) {
@@ -183,7 +186,10 @@ std::string table_html(const page_table& table) {
         }
         out += "</tr>";
     }
-    return out + "</tbody></table></div>";
+    out += "</tbody></table></div>";
+    for (const std::string& note : table.notes)
+        out += "<p class=\"note\">" + html_text(note) + "</p>";
+    return out;
 }
 
 std::string card_html(const page_card& card, double longest_ms, const anchor_set& anchors) {

@@ -107,11 +107,13 @@ struct page_card {
 };
 
 struct page_table {
+    std::string heading;  // above the table, where a long one wraps on a narrow screen
     std::string caption;
     std::vector<std::string> head;
     std::vector<bool> numeric;  // per column: right-aligned
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row_classes;  // per row, e.g. "fault"; may be empty
+    std::vector<std::string> notes;        // under the table, one paragraph each
 };
 
 struct page_section {
