@@ -117,6 +117,7 @@ TEST(intensity_scaling, a_scale_is_sent_through_its_factor_curve_and_adaptive_fa
     halved.adaptive_factor = 0.5f;
     intensity_scaling device{scaling_kind::device_factors};
     device.device_factors = {0.5f, 1, 2};
+    intensity_scaling steep{scaling_kind::newer, 2};
     struct row {
         const intensity_scaling* scaling;
         vibration_setting setting;
@@ -139,6 +140,9 @@ TEST(intensity_scaling, a_scale_is_sent_through_its_factor_curve_and_adaptive_fa
             {&device, {intensity::medium}, 0.6f, 0.6f},
             {&device, {intensity::high}, 0.6f, 1},
             {&device, {intensity::low, intensity::low}, 0.6f, 0.3f},
+            // Two levels up at gain 2 the curve would send 1.1429: held at full scale.
+            {&steep, {intensity::high, intensity::low}, 0.5f, 1},
+            {&steep, {intensity::high, intensity::low}, 0.2f, 0.7143f},
     };
     for (size_t i = 0; i < std::size(rows); ++i) {
         const row& r = rows[i];

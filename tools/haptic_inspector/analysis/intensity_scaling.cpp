@@ -37,7 +37,10 @@ float level_factor(const intensity_scaling& scaling, int level) {
 
 float newer_curve(float factor, float x) {
     if (factor <= 1 || x == 0) return factor * x;
-    return factor * x / (1 + (factor - 1) * x * x);
+    // Above a factor of 2 (a configured gain over sqrt(2) at two levels up) the curve rises
+    // past 1 before x reaches 1; a primitive's scale above 1 is one the HAL refuses, so it is
+    // held at full scale, as the other curves are.
+    return clamped(factor * x / (1 + (factor - 1) * x * x), 0, 1);
 }
 
 // tanh(X/2) / tanh(M/2), written with exponentials as the platform writes it: it maps the
