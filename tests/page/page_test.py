@@ -725,7 +725,7 @@ class DiffPage(PageChecks):
     def test_acceleration_panel_on_the_larger_peak_explained_by_its_legend(self):
         for card in [c for c in self.cards if not c["folded"]]:
             a, b = card["traces"]["A acceleration"], card["traces"]["B acceleration"]
-            top = float(card["axes"][1])
+            top = float(card["axes"][-1])
             peaks = [max(abs(v) for _, v in t) for t in (a, b)]
             # Neither leaves the box, and the stronger reaches its edge.
             self.assertLessEqual(max(peaks), top * 1.0006, card["id"])
