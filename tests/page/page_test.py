@@ -26,6 +26,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -266,6 +267,66 @@ document.querySelectorAll('.plot').forEach(plot => {
 });
 return out;
 """
+
+
+# Per card, as TICK_ERRORS on the own axis, with the time of a label placed through the box's
+# present view (x = i - 0.5 is sample i's left edge), so that it holds zoomed as well.
+ZOOMED_TICK_ERRORS = """
+const out = [];
+document.querySelectorAll('.plot').forEach(plot => {
+  const svg = plot.querySelector('svg.trace'), r = svg.getBoundingClientRect();
+  const left = r.left + svg.clientLeft, box = svg.viewBox.baseVal, rate = +plot.dataset.rate;
+  const id = plot.closest('.card').id, ticks = plot.querySelector('.ticks.own');
+  if (!ticks.getClientRects().length) return out.push(id + ' its ruler is hidden');
+  const boxes = [ticks.querySelector('.unit').getBoundingClientRect()];
+  const labels = Array.from(ticks.querySelectorAll('i'));
+  labels.forEach(i => {
+    const b = i.getBoundingClientRect(), t = parseFloat(i.textContent);
+    const x = left + (t * rate / 1000 - 0.5 - box.x) / box.width * svg.clientWidth;
+    const off = Math.abs((b.left + b.right) / 2 - x);
+    if (off > 1) out.push(id + ' ' + i.textContent + ' ms off ' + off.toFixed(1));
+    if (boxes.some(o => b.left < o.right && o.left < b.right))
+      out.push(id + ' ' + i.textContent + ' overlaps');
+    if (b.right > plot.closest('.card').getBoundingClientRect().right)
+      out.push(id + ' ' + i.textContent + ' past the card');
+    boxes.push(b);
+  });
+  if (labels.length < 2) out.push(id + ' no ruler');
+});
+return out;
+"""
+
+# Per card, each trace box's view: [first sample edge shown, samples shown].
+VIEWS = """
+return Array.from(arguments[0].querySelectorAll('svg.trace')).map(svg =>
+    [svg.viewBox.baseVal.x + 0.5, svg.viewBox.baseVal.width]);
+"""
+
+# A trace's box on screen: the drawing's left, width, top and height inside its border.
+BOX = """const s = arguments[0], r = s.getBoundingClientRect();
+return [r.left + s.clientLeft, s.clientWidth, r.top + s.clientTop, s.clientHeight];"""
+
+
+def drag(x1, x2, y):
+    actions = ActionBuilder(browser.driver)
+    actions.pointer_action.move_to_location(round(x1), round(y)).pointer_down()
+    actions.pointer_action.move_to_location(round((x1 + x2) / 2), round(y))
+    actions.pointer_action.move_to_location(round(x2), round(y)).pointer_up()
+    actions.perform()
+
+
+def point_at(x, y):
+    actions = ActionBuilder(browser.driver)
+    actions.pointer_action.move_to_location(round(x), round(y))
+    actions.perform()
+
+
+def shaded_columns(element):
+    """The pixel columns of an element's screenshot that the changed-sample shade colours."""
+    shot = Image.open(io.BytesIO(element.screenshot_as_png)).convert("RGB")
+    return [x for x in range(shot.width) if any(
+            r > 200 and g > 190 and b < 200 and r - b > 40
+            for r, g, b in (shot.getpixel((x, y)) for y in range(shot.height)))]
 
 
 class PageChecks(unittest.TestCase):
@@ -780,8 +841,9 @@ class CompositionAndCheckPages(PageChecks):
         # Long enough that its traces are drawn as columns of samples.
         cls.long = write_page(cls.folder, "long.html", "compose", "click:1", "1000ms", "thud:1",
                               "--actuator", "default")
-        cls.long_count = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
-                                              "--format", "json"))["sample_count"]
+        cls.long_samples = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
+                                                "--format", "json"))["samples"]
+        cls.long_count = len(cls.long_samples)
         cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
         cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
 
@@ -836,6 +898,83 @@ class CompositionAndCheckPages(PageChecks):
                 for q in shown[i + 1:]:
                     self.assertFalse(p[3] == q[3] and p[1] < q[2] and q[1] < p[2],
                                      f"labels overlap at {width} px")
+
+    def test_zoom_moves_the_ruler_segments_and_marks_with_the_trace(self):
+        firsts = [s["first_sample"] for s in self.compose_json["segments"]]
+        for width in (1280, 390):
+            browser.open(self.compose, width)
+            card = browser.driver.find_element(By.CSS_SELECTOR, "article.card")
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            span = int(browser.js("return arguments[0].dataset.span",
+                                  card.find_element(By.CSS_SELECTOR, ".plot")))
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            left, w, top, h = browser.js(BOX, svg)
+            views = [[0, span]]
+            for how in ("a drag", "+ + +", "a wheel"):
+                if how == "a drag":
+                    drag(left + 0.15 * w, left + 0.55 * w, top + h / 2)
+                elif how == "+ + +":
+                    svg.send_keys("+++")
+                else:
+                    ActionChains(browser.driver).scroll_from_origin(
+                            ScrollOrigin.from_element(svg), 0, -300).perform()
+                before, views = views, browser.js(VIEWS, card)
+                at = f"after {how} at {width} px"
+                self.assertLess(views[0][1], before[0][1], at)
+                self.assertEqual(len(set(map(tuple, views))), 1, f"panels apart {at}")
+                self.assertEqual(browser.js(ZOOMED_TICK_ERRORS), [], at)
+                first, count = views[0]
+                lines = browser.js("""const s = arguments[0];
+                    return Array.from(s.querySelectorAll('line.mark')).map(
+                        l => l.getBoundingClientRect().left)""", svg)
+                shown = browser.js("""return Array.from(arguments[0].querySelectorAll(
+                    '.segments li')).filter(li => li.style.display !== 'none').map(
+                    li => [+li.dataset.i, li.getBoundingClientRect().left + 1])""", card)
+                self.assertEqual([i for i, _ in shown],
+                                 [i for i, f in enumerate(firsts) if first <= f < first + count],
+                                 at)
+                for i, x in shown:
+                    edge = left + (firsts[i] - first) / count * w
+                    self.assertAlmostEqual(x, edge, delta=1, msg=f"segment {i} {at}")
+                    if i:
+                        self.assertAlmostEqual(lines[i - 1], edge, delta=1, msg=f"mark {i} {at}")
+            svg.send_keys("0")
+            self.assertEqual(browser.js(VIEWS, card)[0], [0, span])
+            self.assert_ticks_on_their_times(self.compose, common=False)
+            self.assert_offline_and_quiet()
+
+    def test_zoomed_to_single_samples_the_readout_reads_each_sample(self):
+        browser.open(self.long)
+        card = browser.driver.find_element(By.CSS_SELECTOR, "article.card")
+        svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+        readout = card.find_element(By.CSS_SELECTOR, ".readout")
+        # The pointer off the trace, so that only the keys move the readout.
+        point_at(1, 1)
+        svg.send_keys(Keys.HOME + "+" * 11)
+        point_at(1, 1)
+        (first, count), _ = browser.js(VIEWS, card)
+        self.assertLessEqual(count, 32)
+        left, w, top, h = browser.js(BOX, svg)
+        # Drawn sample by sample now, from the card's WAV.
+        points = browser.js("""return arguments[0].querySelector('polyline.detail')
+            .getAttribute('points').trim().split(' ').map(p => p.split(',').map(Number))""", svg)
+        full = 127
+        for x, y in points:
+            self.assertEqual(full - y, self.long_samples[int(x)], f"drawn sample {x}")
+        for i in range(int(first), int(first + count)):
+            point_at(left + (i + 0.5 - first) / count * w, top + h / 2)
+            self.assertEqual(readout.text.split(" · ")[:3],
+                             [f"sample {i}", f"{1000 * i / RATE:.3f} ms",
+                              f"samples {self.long_samples[i]}"], "by the pointer")
+        # The arrow keys read on past the view's end, and the view follows.
+        point_at(1, 1)
+        svg.send_keys(Keys.HOME + Keys.ARROW_RIGHT * 40)
+        self.assertEqual(readout.text.split(" · ")[:3],
+                         ["sample 40", "1.667 ms", f"samples {self.long_samples[40]}"])
+        (first, count), _ = browser.js(VIEWS, card)
+        self.assertLess(first, 41)
+        self.assertGreaterEqual(first + count, 41)
+        self.assert_offline_and_quiet()
 
     def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
         browser.open(self.long)
