@@ -961,7 +961,8 @@ class CompositionAndCheckPages(PageChecks):
         full = 127
         for x, y in points:
             self.assertEqual(full - y, self.long_samples[int(x)], f"drawn sample {x}")
-        for i in range(int(first), int(first + count)):
+        # Each sample whose middle is in view, the pointer on its middle.
+        for i in range(int(first + 0.5), int(first + count - 0.5)):
             point_at(left + (i + 0.5 - first) / count * w, top + h / 2)
             self.assertEqual(readout.text.split(" · ")[:3],
                              [f"sample {i}", f"{1000 * i / RATE:.3f} ms",

@@ -205,7 +205,6 @@ const char page_script[] = R"(
       c.setAttribute("x2", i);
       c.style.display = "inline";
     });
-    card.dispatchEvent(new CustomEvent("readout", {detail: i}));
   }
   document.querySelectorAll("svg.trace").forEach(function (svg) {
     var card = svg.closest(".card");

@@ -204,6 +204,9 @@ const char page_zoom_script[] = R"js(
     });
   }
 
+  // Sample i is shown when any of its period is.
+  function inView(z, i) { return i + 1 > z.from && i < z.to; }
+
   function draw(z) {
     var whole = z.from === 0 && z.to === z.span;
     z.svgs.forEach(function (svg) {
@@ -223,7 +226,7 @@ const char page_zoom_script[] = R"js(
           "\u2013" + ms(z.to, z).toFixed(3) + " ms)";
     }
     // The readout stays in view: Tab onto the trace reads from there.
-    if (z.card._at !== undefined && (z.card._at < z.from || z.card._at >= z.to)) {
+    if (z.card._at !== undefined && !inView(z, z.card._at)) {
       z.card._at = Math.floor((z.from + z.to) / 2);
     }
   }
@@ -242,7 +245,7 @@ const char page_zoom_script[] = R"js(
   function zoomBy(z, factor, centre) {
     if (centre === undefined) {
       var at = z.card._at;
-      centre = at !== undefined && at >= z.from && at < z.to ? at + 0.5 : (z.from + z.to) / 2;
+      centre = at !== undefined && inView(z, at) ? at + 0.5 : (z.from + z.to) / 2;
     }
     zoomTo(z, centre - (centre - z.from) * factor, centre + (z.to - centre) * factor);
   }
@@ -307,11 +310,6 @@ const char page_zoom_script[] = R"js(
   cards.forEach(function (z) {
     controls(z);
     var card = z.card;
-    card.addEventListener("readout", function (e) {
-      var i = e.detail, w = z.to - z.from;
-      if (i < z.from) zoomTo(z, i, i + w);
-      else if (i >= z.to) zoomTo(z, i + 1 - w, i + 1);
-    });
     z.svgs.forEach(function (svg) {
       var drag = null;
       svg.addEventListener("pointerdown", function (e) {
@@ -365,6 +363,13 @@ const char page_zoom_script[] = R"js(
         var act = {"+": 0.5, "=": 0.5, "-": 2, "_": 2, "\u2212": 2}[e.key];
         if (e.key === "0") { zoomTo(z, 0, z.span); e.preventDefault(); }
         else if (act) { zoomBy(z, act); e.preventDefault(); }
+        // The keys move the readout (the page's handler, before this one); the view pans to
+        // keep its sample whole in view. The pointer reads what is in view and moves nothing.
+        var i = card._at, w = z.to - z.from;
+        if (e.defaultPrevented && !act && i !== undefined) {
+          if (i < z.from) zoomTo(z, i, i + w);
+          else if (i + 1 > z.to) zoomTo(z, i + 1 - w, i + 1);
+        }
       });
     });
     // Each changed range in the card's list is a button that zooms to it.
