@@ -29,6 +29,7 @@ from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 INSPECTOR = LIBRARY = None
 CHROMIUM = "/usr/bin/chromium"
@@ -322,10 +323,11 @@ def point_at(x, y):
 
 
 def shaded_columns(element):
-    """The pixel columns of an element's screenshot that the changed-sample shade colours."""
+    """The pixel columns of an element's screenshot that the changed-sample shade colours: its
+    yellow over the box's background, and not a trace's edge smoothed into it."""
     shot = Image.open(io.BytesIO(element.screenshot_as_png)).convert("RGB")
     return [x for x in range(shot.width) if any(
-            r > 200 and g > 190 and b < 200 and r - b > 40
+            abs(r - 253) < 6 and abs(g - 230) < 8 and abs(b - 154) < 16
             for r, g, b in (shot.getpixel((x, y)) for y in range(shot.height)))]
 
 
@@ -498,6 +500,36 @@ class LibraryPage(PageChecks):
             .map(s => s.getAttribute('aria-label')).filter(l => /(\\w+) of \\1/.test(l)
                 || / of (\\w+ )*acceleration/.test(l)).length"""), 0, "aria-labels")
         self.assert_clean_numbers()
+
+    def test_amplitude_axis_takes_the_records_peak_its_sets_or_full_scale(self):
+        browser.open(self.path)
+        for anchor, want_own in (("gentle-0x8003", 40), ("velkdef-0x8006", 27),
+                                 ("velkdef-0x8000", 1)):
+            name = anchor.split("-")[0]
+            record = next(r for r in self.json[name]["records"]
+                          if f"{name}-{r['number_text']}" == anchor)
+            peak = record["peak"]
+            set_peak = max(r["peak"] for r in self.json[name]["records"] if r["served"])
+            card = browser.driver.find_element(By.ID, anchor)
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            select = Select(card.find_element(By.CSS_SELECTOR, ".zoom select"))
+            # A silent record's own scale is the smallest, 1.
+            for choice, want in (("own", want_own), ("set", set_peak), ("full", 127)):
+                select.select_by_value(choice)
+                labels = browser.js("""return Array.from(arguments[0].parentElement
+                    .querySelectorAll('.yaxis span')).map(s => s.textContent)""", svg)
+                self.assertEqual(labels, [str(want), "0", f"\u2212{want}"], f"{anchor} {choice}")
+                # The drawing agrees: the record's peak lies (want - peak) / (2 want) of the
+                # box's height from its nearest edge.
+                left, w, top, h = browser.js(BOX, svg)
+                gap = browser.js("""const p = arguments[0].querySelector('polyline')
+                    .getBoundingClientRect();
+                    return Math.min(p.top - arguments[1], arguments[1] + arguments[2] - p.bottom)""",
+                                 svg, top, h)
+                self.assertAlmostEqual(gap, (want - peak) / (2 * want) * h, delta=1,
+                                       msg=f"{anchor} {choice}")
+        self.assert_offline_and_quiet()
 
     def test_every_record_named_on_a_card_links_to_its_card(self):
         refs = browser.js("""return Array.from(document.querySelectorAll('article.card .id'))
@@ -734,7 +766,8 @@ class DiffPage(PageChecks):
         offset = file_offset(changed, array - load_base(changed)) + cls.SAMPLE
         with open(changed, "r+b") as f:
             f.seek(offset)
-            f.write(struct.pack("b", samples[cls.SAMPLE] + (5 if samples[cls.SAMPLE] < 100 else -5)))
+            cls.planted = samples[cls.SAMPLE] + (5 if samples[cls.SAMPLE] < 100 else -5)
+            f.write(struct.pack("b", cls.planted))
         # Every record of the unset profile's set that returns that array changes with it.
         cls.touched = sorted(number_text(n) for n, (_, a) in records.items() if a == array)
         cls.samples = samples
@@ -782,6 +815,48 @@ class DiffPage(PageChecks):
                                         "'.changes li')).map(l => l.textContent)",
                                         browser.driver.find_element(By.ID, card["id"])),
                              [f"sample {self.SAMPLE} ({ms:.3f}\u2013{ms + 1000 / RATE:.3f} ms)"])
+
+    def test_a_changed_range_zooms_where_it_is_clicked_and_reads_a_and_b(self):
+        planted = list(self.samples)
+        planted[self.SAMPLE] = self.planted
+        for width in (1280, 390):
+            browser.open(self.path, width)
+            for card in [c for c in self.cards if not c["folded"]]:
+                # B - A under the overlay, sample by sample.
+                self.assertEqual([round(v) for _, v in card["traces"]["B \u2212 A"]],
+                                 [b - a for a, b in zip(self.samples, planted)], card["id"])
+                element = browser.driver.find_element(By.ID, card["id"])
+                svg = element.find_element(By.CSS_SELECTOR, "svg.trace")
+                readout = element.find_element(By.CSS_SELECTOR, ".readout")
+                for how in ("its entry in the list", "its shade"):
+                    svg.send_keys("0")
+                    browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+                    if how == "its shade":
+                        x = browser.js("""const r = arguments[0].querySelector('rect.shade')
+                            .getBoundingClientRect(); return (r.left + r.right) / 2""", svg)
+                        left, w, top, h = browser.js(BOX, svg)
+                        point_at(x, top + h / 2)
+                        ActionChains(browser.driver).click().perform()
+                    else:
+                        element.find_element(By.CSS_SELECTOR, ".changes button").click()
+                    at = f"{card['id']} by {how} at {width} px"
+                    first, count = browser.js(VIEWS, element)[0]
+                    self.assertLessEqual(first, self.SAMPLE, at)
+                    self.assertGreaterEqual(first + count, self.SAMPLE + 1, at)
+                    self.assertLessEqual(count, 8, at)
+                    left, w, top, h = browser.js(BOX, svg)
+                    # From its first shaded column to its last (the cursor may cross it).
+                    columns = shaded_columns(svg)
+                    self.assertAlmostEqual(columns[-1] - columns[0] + 1, w / count, delta=1, msg=at)
+                    self.assertAlmostEqual(columns[0], (self.SAMPLE - first) / count * w + 1,
+                                           delta=1, msg=at)
+                    point_at(left + (self.SAMPLE + 0.5 - first) / count * w, top + h / 2)
+                    parts = readout.text.split(" \u00b7 ")
+                    a, b = self.samples[self.SAMPLE], planted[self.SAMPLE]
+                    self.assertEqual(parts[:5], [f"sample {self.SAMPLE}",
+                                                 f"{1000 * self.SAMPLE / RATE:.3f} ms", f"A {a}",
+                                                 f"B {b}", f"B \u2212 A {b - a}"], at)
+        self.assert_offline_and_quiet()
 
     def test_acceleration_panel_on_the_larger_peak_explained_by_its_legend(self):
         for card in [c for c in self.cards if not c["folded"]]:

@@ -265,7 +265,7 @@ const char page_zoom_script[] = R"js(
   function setAmplitude(z, which) {
     var svg = z.amplitude, full = parseFloat(svg.dataset.full);
     var peak = which === "own" ? z.peak : which === "set" ? setPeak[card_set(z.card)] : full;
-    peak = Math.max(1, Math.min(full, peak || full));
+    peak = Math.max(1, Math.min(full, peak));
     var box = svg.viewBox.baseVal;
     box.y = full - peak;
     box.height = 2 * peak;
