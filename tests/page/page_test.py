@@ -844,6 +844,8 @@ class DiffPage(PageChecks):
                     self.assertLessEqual(first, self.SAMPLE, at)
                     self.assertGreaterEqual(first + count, self.SAMPLE + 1, at)
                     self.assertLessEqual(count, 8, at)
+                    errors = browser.js(ZOOMED_TICK_ERRORS)
+                    self.assertEqual([e for e in errors if e.startswith(card["id"] + " ")], [], at)
                     left, w, top, h = browser.js(BOX, svg)
                     # From its first shaded column to its last (the cursor may cross it).
                     columns = shaded_columns(svg)
