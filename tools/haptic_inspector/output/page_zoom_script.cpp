@@ -19,6 +19,7 @@ svg.trace .shade{stroke-width:0;shape-rendering:crispEdges}
 svg.trace .select{fill:#0a4fb4;opacity:.15}
 svg.trace{touch-action:pan-y}
 polyline.delta{stroke:#2e6b30}
+.card .panel:has(polyline.delta) svg.trace{height:64px}
 .swatch.delta{background:#2e6b30}
 .changes button{border:0;padding:0;background:none;color:#0a4fb4;text-decoration:underline;font:inherit;text-align:left}
 )";
@@ -207,6 +208,14 @@ const char page_zoom_script[] = R"js(
   // Sample i is shown when any of its period is.
   function inView(z, i) { return i + 1 > z.from && i < z.to; }
 
+  function showView(z) {
+    var whole = z.from === 0 && z.to === z.span;
+    var a = Math.floor(z.from), b = Math.ceil(z.to) - 1;
+    z.view.textContent = whole ? "whole record, " + z.span + " samples" :
+        "samples " + a + "\u2013" + b + " of " + z.span + " (" + ms(z.from, z).toFixed(3) +
+        "\u2013" + ms(z.to, z).toFixed(3) + " ms)";
+  }
+
   function draw(z) {
     var whole = z.from === 0 && z.to === z.span;
     z.svgs.forEach(function (svg) {
@@ -219,12 +228,7 @@ const char page_zoom_script[] = R"js(
     drawShades(z);
     drawSegments(z);
     drawDetail(z);
-    if (z.view) {
-      var a = Math.floor(z.from), b = Math.ceil(z.to) - 1;
-      z.view.textContent = whole ? "whole record, " + z.span + " samples" :
-          "samples " + a + "\u2013" + b + " of " + z.span + " (" + ms(z.from, z).toFixed(3) +
-          "\u2013" + ms(z.to, z).toFixed(3) + " ms)";
-    }
+    showView(z);
     // The readout stays in view: Tab onto the trace reads from there.
     if (z.card._at !== undefined && !inView(z, z.card._at)) {
       z.card._at = Math.floor((z.from + z.to) / 2);
@@ -383,7 +387,7 @@ const char page_zoom_script[] = R"js(
       li.textContent = "";
       li.appendChild(b);
     });
-    draw(z);
+    showView(z);
   });
   // Widths change with the window and the time-scale switch: shades and rulers follow.
   if (window.ResizeObserver) {
