@@ -531,6 +531,24 @@ class LibraryPage(PageChecks):
                                        msg=f"{anchor} {choice}")
         self.assert_offline_and_quiet()
 
+    def test_a_card_zoomed_on_the_common_scale_takes_its_own_ruler_and_width(self):
+        for width in (1280, 390):
+            browser.open(self.path, width)
+            browser.driver.find_element(By.ID, "scale").click()
+            card = browser.driver.find_element(By.ID, "velkdef-0x8001")
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            svg.send_keys("++")
+            errors = browser.js(ZOOMED_TICK_ERRORS)
+            self.assertEqual([e for e in errors if e.startswith(card.get_attribute("id") + " ")],
+                             [], f"at {width} px")
+            column = browser.js("return arguments[0].parentElement.getBoundingClientRect().width"
+                                " - arguments[0].getBoundingClientRect().left + arguments[0]"
+                                ".parentElement.getBoundingClientRect().left", svg)
+            self.assertAlmostEqual(svg.rect["width"], column, delta=1, msg=f"at {width} px")
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width)
+            self.assert_offline_and_quiet()
+
     def test_every_record_named_on_a_card_links_to_its_card(self):
         refs = browser.js("""return Array.from(document.querySelectorAll('article.card .id'))
             .map(e => [e.tagName, e.textContent, e.getAttribute('href'),
@@ -1015,6 +1033,7 @@ class CompositionAndCheckPages(PageChecks):
                     self.assertAlmostEqual(x, edge, delta=1, msg=f"segment {i} {at}")
                     if i:
                         self.assertAlmostEqual(lines[i - 1], edge, delta=1, msg=f"mark {i} {at}")
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width)
             svg.send_keys("0")
             self.assertEqual(browser.js(VIEWS, card)[0], [0, span])
             self.assert_ticks_on_their_times(self.compose, common=False)

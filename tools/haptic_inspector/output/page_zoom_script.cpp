@@ -148,7 +148,12 @@ const char page_zoom_script[] = R"js(
     }
     var width = z.svgs[0] ? z.svgs[0].clientWidth : 300;
     var t0 = ms(z.from, z), t1 = ms(z.to, z);
-    var step = tickStep(t1 - t0, Math.max(2, Math.min(8, Math.floor(width / 64))));
+    // As many as fit (a label is some 3em wide), and never fewer than two in view.
+    var n = Math.max(3, Math.min(8, Math.floor(width / 48)));
+    var step = tickStep(t1 - t0, n);
+    while (Math.floor(t1 / step + 1e-9) - Math.ceil(t0 / step - 1e-9) < 1) {
+      step = tickStep(t1 - t0, ++n);
+    }
     var digits = digitsOf(step);
     for (var k = Math.ceil(t0 / step - 1e-9); k * step <= t1 * (1 + 1e-12); k++) {
       var i = el("i", "", (k * step).toFixed(digits));
