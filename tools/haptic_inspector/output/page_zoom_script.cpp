@@ -97,15 +97,23 @@ const char page_zoom_script[] = R"js(
     z.peak = 0;
     z.traces = [];
     if (z.amplitude) {
-      var audios = card.querySelectorAll("audio");
+      // Each sound by what its Play button names: "A", "B", or "" for a record's one sound
+      // (a sound too long for the page is not there, so order would not tell).
+      var sounds = {};
+      card.querySelectorAll("button.play").forEach(function (button) {
+        sounds[button.textContent.replace(/^Play ?/, "")] =
+            document.getElementById(button.dataset.audio);
+      });
       Array.from(z.amplitude.querySelectorAll("polyline")).filter(isSamples)
-          .forEach(function (poly, k) {
+          .forEach(function (poly) {
             pointsOf(poly).forEach(function (v) { z.peak = Math.max(z.peak, Math.abs(v)); });
             var t = {poly: poly, detail: null, exact: null};
-            // A trace in columns reads its samples from its WAV, the same k-th of the card.
-            if (poly.dataset.stride && audios[k]) {
+            var label = poly.dataset.label;
+            var audio = sounds[label === "A" || label === "B" ? label : ""];
+            // A trace in columns reads its samples from its own WAV.
+            if (poly.dataset.stride && audio) {
               Object.defineProperty(poly, "_exact", {configurable: true, get: function () {
-                if (t.exact === null) t.exact = wavSamples(audios[k].getAttribute("src")) || false;
+                if (t.exact === null) t.exact = wavSamples(audio.getAttribute("src")) || false;
                 return t.exact || undefined;
               }});
             }
