@@ -524,9 +524,8 @@ class LibraryPage(PageChecks):
                 # box's height from its nearest edge.
                 left, w, top, h = browser.js(BOX, svg)
                 gap = browser.js("""const p = arguments[0].querySelector('polyline')
-                    .getBoundingClientRect();
-                    return Math.min(p.top - arguments[1], arguments[1] + arguments[2] - p.bottom)""",
-                                 svg, top, h)
+                    .getBoundingClientRect(), top = arguments[1], bottom = top + arguments[2];
+                    return Math.min(p.top - top, bottom - p.bottom)""", svg, top, h)
                 self.assertAlmostEqual(gap, (want - peak) / (2 * want) * h, delta=1,
                                        msg=f"{anchor} {choice}")
         self.assert_offline_and_quiet()
