@@ -26,8 +26,10 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.wheel_input import ScrollOrigin
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.select import Select
 
 INSPECTOR = LIBRARY = None
 CHROMIUM = "/usr/bin/chromium"
@@ -268,6 +270,67 @@ return out;
 """
 
 
+# Per card, as TICK_ERRORS on the own axis, with the time of a label placed through the box's
+# present view (x = i - 0.5 is sample i's left edge), so that it holds zoomed as well.
+ZOOMED_TICK_ERRORS = """
+const out = [];
+document.querySelectorAll('.plot').forEach(plot => {
+  const svg = plot.querySelector('svg.trace'), r = svg.getBoundingClientRect();
+  const left = r.left + svg.clientLeft, box = svg.viewBox.baseVal, rate = +plot.dataset.rate;
+  const id = plot.closest('.card').id, ticks = plot.querySelector('.ticks.own');
+  if (!ticks.getClientRects().length) return out.push(id + ' its ruler is hidden');
+  const boxes = [ticks.querySelector('.unit').getBoundingClientRect()];
+  const labels = Array.from(ticks.querySelectorAll('i'));
+  labels.forEach(i => {
+    const b = i.getBoundingClientRect(), t = parseFloat(i.textContent);
+    const x = left + (t * rate / 1000 - 0.5 - box.x) / box.width * svg.clientWidth;
+    const off = Math.abs((b.left + b.right) / 2 - x);
+    if (off > 1) out.push(id + ' ' + i.textContent + ' ms off ' + off.toFixed(1));
+    if (boxes.some(o => b.left < o.right && o.left < b.right))
+      out.push(id + ' ' + i.textContent + ' overlaps');
+    if (b.right > plot.closest('.card').getBoundingClientRect().right)
+      out.push(id + ' ' + i.textContent + ' past the card');
+    boxes.push(b);
+  });
+  if (labels.length < 2) out.push(id + ' no ruler');
+});
+return out;
+"""
+
+# Per card, each trace box's view: [first sample edge shown, samples shown].
+VIEWS = """
+return Array.from(arguments[0].querySelectorAll('svg.trace')).map(svg =>
+    [svg.viewBox.baseVal.x + 0.5, svg.viewBox.baseVal.width]);
+"""
+
+# A trace's box on screen: the drawing's left, width, top and height inside its border.
+BOX = """const s = arguments[0], r = s.getBoundingClientRect();
+return [r.left + s.clientLeft, s.clientWidth, r.top + s.clientTop, s.clientHeight];"""
+
+
+def drag(x1, x2, y):
+    actions = ActionBuilder(browser.driver)
+    actions.pointer_action.move_to_location(round(x1), round(y)).pointer_down()
+    actions.pointer_action.move_to_location(round((x1 + x2) / 2), round(y))
+    actions.pointer_action.move_to_location(round(x2), round(y)).pointer_up()
+    actions.perform()
+
+
+def point_at(x, y):
+    actions = ActionBuilder(browser.driver)
+    actions.pointer_action.move_to_location(round(x), round(y))
+    actions.perform()
+
+
+def shaded_columns(element):
+    """The pixel columns of an element's screenshot that the changed-sample shade colours: its
+    yellow over the box's background, and not a trace's edge smoothed into it."""
+    shot = Image.open(io.BytesIO(element.screenshot_as_png)).convert("RGB")
+    return [x for x in range(shot.width) if any(
+            abs(r - 253) < 6 and abs(g - 230) < 8 and abs(b - 154) < 16
+            for r, g, b in (shot.getpixel((x, y)) for y in range(shot.height)))]
+
+
 class PageChecks(unittest.TestCase):
     """What every page must do, whatever it shows."""
 
@@ -437,6 +500,53 @@ class LibraryPage(PageChecks):
             .map(s => s.getAttribute('aria-label')).filter(l => /(\\w+) of \\1/.test(l)
                 || / of (\\w+ )*acceleration/.test(l)).length"""), 0, "aria-labels")
         self.assert_clean_numbers()
+
+    def test_amplitude_axis_takes_the_records_peak_its_sets_or_full_scale(self):
+        browser.open(self.path)
+        for anchor, want_own in (("gentle-0x8003", 40), ("velkdef-0x8006", 27),
+                                 ("velkdef-0x8000", 1)):
+            name = anchor.split("-")[0]
+            record = next(r for r in self.json[name]["records"]
+                          if f"{name}-{r['number_text']}" == anchor)
+            peak = record["peak"]
+            set_peak = max(r["peak"] for r in self.json[name]["records"] if r["served"])
+            card = browser.driver.find_element(By.ID, anchor)
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            select = Select(card.find_element(By.CSS_SELECTOR, ".zoom select"))
+            # A silent record's own scale is the smallest, 1.
+            for choice, want in (("own", want_own), ("set", set_peak), ("full", 127)):
+                select.select_by_value(choice)
+                labels = browser.js("""return Array.from(arguments[0].parentElement
+                    .querySelectorAll('.yaxis span')).map(s => s.textContent)""", svg)
+                self.assertEqual(labels, [str(want), "0", f"\u2212{want}"], f"{anchor} {choice}")
+                # The drawing agrees: the record's peak lies (want - peak) / (2 want) of the
+                # box's height from its nearest edge.
+                left, w, top, h = browser.js(BOX, svg)
+                gap = browser.js("""const p = arguments[0].querySelector('polyline')
+                    .getBoundingClientRect(), top = arguments[1], bottom = top + arguments[2];
+                    return Math.min(p.top - top, bottom - p.bottom)""", svg, top, h)
+                self.assertAlmostEqual(gap, (want - peak) / (2 * want) * h, delta=1,
+                                       msg=f"{anchor} {choice}")
+        self.assert_offline_and_quiet()
+
+    def test_a_card_zoomed_on_the_common_scale_takes_its_own_ruler_and_width(self):
+        for width in (1280, 390):
+            browser.open(self.path, width)
+            browser.driver.find_element(By.ID, "scale").click()
+            card = browser.driver.find_element(By.ID, "velkdef-0x8001")
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            svg.send_keys("++")
+            errors = browser.js(ZOOMED_TICK_ERRORS)
+            self.assertEqual([e for e in errors if e.startswith(card.get_attribute("id") + " ")],
+                             [], f"at {width} px")
+            column = browser.js("return arguments[0].parentElement.getBoundingClientRect().width"
+                                " - arguments[0].getBoundingClientRect().left + arguments[0]"
+                                ".parentElement.getBoundingClientRect().left", svg)
+            self.assertAlmostEqual(svg.rect["width"], column, delta=1, msg=f"at {width} px")
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width)
+            self.assert_offline_and_quiet()
 
     def test_every_record_named_on_a_card_links_to_its_card(self):
         refs = browser.js("""return Array.from(document.querySelectorAll('article.card .id'))
@@ -673,7 +783,8 @@ class DiffPage(PageChecks):
         offset = file_offset(changed, array - load_base(changed)) + cls.SAMPLE
         with open(changed, "r+b") as f:
             f.seek(offset)
-            f.write(struct.pack("b", samples[cls.SAMPLE] + (5 if samples[cls.SAMPLE] < 100 else -5)))
+            cls.planted = samples[cls.SAMPLE] + (5 if samples[cls.SAMPLE] < 100 else -5)
+            f.write(struct.pack("b", cls.planted))
         # Every record of the unset profile's set that returns that array changes with it.
         cls.touched = sorted(number_text(n) for n, (_, a) in records.items() if a == array)
         cls.samples = samples
@@ -722,10 +833,54 @@ class DiffPage(PageChecks):
                                         browser.driver.find_element(By.ID, card["id"])),
                              [f"sample {self.SAMPLE} ({ms:.3f}\u2013{ms + 1000 / RATE:.3f} ms)"])
 
+    def test_a_changed_range_zooms_where_it_is_clicked_and_reads_a_and_b(self):
+        planted = list(self.samples)
+        planted[self.SAMPLE] = self.planted
+        for width in (1280, 390):
+            browser.open(self.path, width)
+            for card in [c for c in self.cards if not c["folded"]]:
+                # B - A under the overlay, sample by sample.
+                self.assertEqual([round(v) for _, v in card["traces"]["B \u2212 A"]],
+                                 [b - a for a, b in zip(self.samples, planted)], card["id"])
+                element = browser.driver.find_element(By.ID, card["id"])
+                svg = element.find_element(By.CSS_SELECTOR, "svg.trace")
+                readout = element.find_element(By.CSS_SELECTOR, ".readout")
+                for how in ("its entry in the list", "its shade"):
+                    svg.send_keys("0")
+                    browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+                    if how == "its shade":
+                        x = browser.js("""const r = arguments[0].querySelector('rect.shade')
+                            .getBoundingClientRect(); return (r.left + r.right) / 2""", svg)
+                        left, w, top, h = browser.js(BOX, svg)
+                        point_at(x, top + h / 2)
+                        ActionChains(browser.driver).click().perform()
+                    else:
+                        element.find_element(By.CSS_SELECTOR, ".changes button").click()
+                    at = f"{card['id']} by {how} at {width} px"
+                    first, count = browser.js(VIEWS, element)[0]
+                    self.assertLessEqual(first, self.SAMPLE, at)
+                    self.assertGreaterEqual(first + count, self.SAMPLE + 1, at)
+                    self.assertLessEqual(count, 8, at)
+                    errors = browser.js(ZOOMED_TICK_ERRORS)
+                    self.assertEqual([e for e in errors if e.startswith(card["id"] + " ")], [], at)
+                    left, w, top, h = browser.js(BOX, svg)
+                    # From its first shaded column to its last (the cursor may cross it).
+                    columns = shaded_columns(svg)
+                    self.assertAlmostEqual(columns[-1] - columns[0] + 1, w / count, delta=1, msg=at)
+                    self.assertAlmostEqual(columns[0], (self.SAMPLE - first) / count * w + 1,
+                                           delta=1, msg=at)
+                    point_at(left + (self.SAMPLE + 0.5 - first) / count * w, top + h / 2)
+                    parts = readout.text.split(" \u00b7 ")
+                    a, b = self.samples[self.SAMPLE], planted[self.SAMPLE]
+                    self.assertEqual(parts[:5], [f"sample {self.SAMPLE}",
+                                                 f"{1000 * self.SAMPLE / RATE:.3f} ms", f"A {a}",
+                                                 f"B {b}", f"B \u2212 A {b - a}"], at)
+        self.assert_offline_and_quiet()
+
     def test_acceleration_panel_on_the_larger_peak_explained_by_its_legend(self):
         for card in [c for c in self.cards if not c["folded"]]:
             a, b = card["traces"]["A acceleration"], card["traces"]["B acceleration"]
-            top = float(card["axes"][1])
+            top = float(card["axes"][-1])
             peaks = [max(abs(v) for _, v in t) for t in (a, b)]
             # Neither leaves the box, and the stronger reaches its edge.
             self.assertLessEqual(max(peaks), top * 1.0006, card["id"])
@@ -780,8 +935,9 @@ class CompositionAndCheckPages(PageChecks):
         # Long enough that its traces are drawn as columns of samples.
         cls.long = write_page(cls.folder, "long.html", "compose", "click:1", "1000ms", "thud:1",
                               "--actuator", "default")
-        cls.long_count = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
-                                              "--format", "json"))["sample_count"]
+        cls.long_samples = json.loads(inspector("compose", "click:1", "1000ms", "thud:1",
+                                                "--format", "json"))["samples"]
+        cls.long_count = len(cls.long_samples)
         cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
         cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
 
@@ -836,6 +992,85 @@ class CompositionAndCheckPages(PageChecks):
                 for q in shown[i + 1:]:
                     self.assertFalse(p[3] == q[3] and p[1] < q[2] and q[1] < p[2],
                                      f"labels overlap at {width} px")
+
+    def test_zoom_moves_the_ruler_segments_and_marks_with_the_trace(self):
+        firsts = [s["first_sample"] for s in self.compose_json["segments"]]
+        for width in (1280, 390):
+            browser.open(self.compose, width)
+            card = browser.driver.find_element(By.CSS_SELECTOR, "article.card")
+            svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+            span = int(browser.js("return arguments[0].dataset.span",
+                                  card.find_element(By.CSS_SELECTOR, ".plot")))
+            browser.js("arguments[0].scrollIntoView({block: 'center'})", svg)
+            left, w, top, h = browser.js(BOX, svg)
+            views = [[0, span]]
+            for how in ("a drag", "+ + +", "a wheel"):
+                if how == "a drag":
+                    drag(left + 0.15 * w, left + 0.55 * w, top + h / 2)
+                elif how == "+ + +":
+                    svg.send_keys("+++")
+                else:
+                    ActionChains(browser.driver).scroll_from_origin(
+                            ScrollOrigin.from_element(svg), 0, -300).perform()
+                before, views = views, browser.js(VIEWS, card)
+                at = f"after {how} at {width} px"
+                self.assertLess(views[0][1], before[0][1], at)
+                self.assertEqual(len(set(map(tuple, views))), 1, f"panels apart {at}")
+                self.assertEqual(browser.js(ZOOMED_TICK_ERRORS), [], at)
+                first, count = views[0]
+                lines = browser.js("""const s = arguments[0];
+                    return Array.from(s.querySelectorAll('line.mark')).map(
+                        l => l.getBoundingClientRect().left)""", svg)
+                shown = browser.js("""return Array.from(arguments[0].querySelectorAll(
+                    '.segments li')).filter(li => li.style.display !== 'none').map(
+                    li => [+li.dataset.i, li.getBoundingClientRect().left + 1])""", card)
+                self.assertEqual([i for i, _ in shown],
+                                 [i for i, f in enumerate(firsts) if first <= f < first + count],
+                                 at)
+                for i, x in shown:
+                    edge = left + (firsts[i] - first) / count * w
+                    self.assertAlmostEqual(x, edge, delta=1, msg=f"segment {i} {at}")
+                    if i:
+                        self.assertAlmostEqual(lines[i - 1], edge, delta=1, msg=f"mark {i} {at}")
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width)
+            svg.send_keys("0")
+            self.assertEqual(browser.js(VIEWS, card)[0], [0, span])
+            self.assert_ticks_on_their_times(self.compose, common=False)
+            self.assert_offline_and_quiet()
+
+    def test_zoomed_to_single_samples_the_readout_reads_each_sample(self):
+        browser.open(self.long)
+        card = browser.driver.find_element(By.CSS_SELECTOR, "article.card")
+        svg = card.find_element(By.CSS_SELECTOR, "svg.trace")
+        readout = card.find_element(By.CSS_SELECTOR, ".readout")
+        # The pointer off the trace, so that only the keys move the readout.
+        point_at(1, 1)
+        svg.send_keys(Keys.HOME + "+" * 11)
+        point_at(1, 1)
+        (first, count), _ = browser.js(VIEWS, card)
+        self.assertLessEqual(count, 32)
+        left, w, top, h = browser.js(BOX, svg)
+        # Drawn sample by sample now, from the card's WAV.
+        points = browser.js("""return arguments[0].querySelector('polyline.detail')
+            .getAttribute('points').trim().split(' ').map(p => p.split(',').map(Number))""", svg)
+        full = 127
+        for x, y in points:
+            self.assertEqual(full - y, self.long_samples[int(x)], f"drawn sample {x}")
+        # Each sample whose middle is in view, the pointer on its middle.
+        for i in range(int(first + 0.5), int(first + count - 0.5)):
+            point_at(left + (i + 0.5 - first) / count * w, top + h / 2)
+            self.assertEqual(readout.text.split(" · ")[:3],
+                             [f"sample {i}", f"{1000 * i / RATE:.3f} ms",
+                              f"samples {self.long_samples[i]}"], "by the pointer")
+        # The arrow keys read on past the view's end, and the view follows.
+        point_at(1, 1)
+        svg.send_keys(Keys.HOME + Keys.ARROW_RIGHT * 40)
+        self.assertEqual(readout.text.split(" · ")[:3],
+                         ["sample 40", "1.667 ms", f"samples {self.long_samples[40]}"])
+        (first, count), _ = browser.js(VIEWS, card)
+        self.assertLess(first, 41)
+        self.assertGreaterEqual(first + count, 41)
+        self.assert_offline_and_quiet()
 
     def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
         browser.open(self.long)

@@ -124,6 +124,7 @@ const char page_script[] = R"(
       var end = ol.getBoundingClientRect().right, rows = [[], []];
       ol.querySelectorAll("li").forEach(function (li) {
         li.className = "";
+        if (li.style.display === "none") return;  // out of a zoomed view
         var span = li.firstChild, width = span.getBoundingClientRect().width;
         var at = li.getBoundingClientRect().left + 1;
         var from = at + width > end ? at - width : at, to = from + width;
@@ -138,6 +139,7 @@ const char page_script[] = R"(
   }
   placeSegments();
   window.addEventListener("resize", placeSegments);
+  document.addEventListener("zoomed", placeSegments);
   if (scale) scale.addEventListener("click", placeSegments);
 
   var SVG = "http://www.w3.org/2000/svg";
@@ -180,7 +182,12 @@ const char page_script[] = R"(
     i = Math.max(0, Math.min(span - 1, i));
     card._at = i;
     var parts = ["sample " + i, (1000 * i / rate).toFixed(3) + " ms"];
-    card.querySelectorAll("polyline").forEach(function (poly) {
+    card.querySelectorAll("polyline[data-label]").forEach(function (poly) {
+      // A trace drawn in columns reads its own sample where the page holds it.
+      if (poly._exact) {
+        if (i < poly._exact.length) parts.push(poly.dataset.label + " " + poly._exact[i]);
+        return;
+      }
       var v = valuesOf(poly), stride = +(poly.dataset.stride || 1);
       var unit = +(poly.dataset.unit || 1);
       var at = stride > 1 ? 2 * Math.floor(i / stride) : i;
@@ -203,13 +210,16 @@ const char page_script[] = R"(
     var card = svg.closest(".card");
     var span = function () { return +card.querySelector(".plot").dataset.span; };
     svg.addEventListener("pointermove", function (e) {
-      // The drawing fills the box inside its border.
-      var r = svg.getBoundingClientRect();
-      show(card, Math.floor((e.clientX - r.left - svg.clientLeft) / svg.clientWidth * span()));
+      // The drawing fills the box inside its border; the box shows what the zoom shows, and
+      // sample i's period is x = i - 0.5 to i + 0.5.
+      var r = svg.getBoundingClientRect(), box = svg.viewBox.baseVal;
+      var share = (e.clientX - r.left - svg.clientLeft) / svg.clientWidth;
+      show(card, Math.floor(box.x + 0.5 + share * box.width));
     });
     svg.addEventListener("focus", function () { show(card, card._at || 0); });
     svg.addEventListener("keydown", function (e) {
-      var at = card._at || 0, page = Math.max(1, Math.floor(span() / 10));
+      var at = card._at || 0;
+      var page = Math.max(1, Math.floor(svg.viewBox.baseVal.width / 10));
       var to = {ArrowRight: at + 1, ArrowLeft: at - 1, PageDown: at + page, PageUp: at - page,
                 Home: 0, End: span() - 1}[e.key];
       if (to === undefined) return;

@@ -83,6 +83,27 @@ page_panel acceleration_panel(const actuator_prediction& prediction, size_t span
     return panel;
 }
 
+// B - A per sample under a diff's overlay, on the scale of its largest change so that a change
+// of a few steps shows; a sample past one side's end counts as 0 there, as it plays.
+page_panel difference_panel(const effect_stream& a, const effect_stream& b, size_t span) {
+    std::vector<double> delta(span);
+    double largest = 0;
+    for (size_t i = 0; i < span; ++i) {
+        const int va = i < a.sample_count ? a.samples[i] : 0;
+        const int vb = i < b.sample_count ? b.samples[i] : 0;
+        delta[i] = vb - va;
+        largest = std::max(largest, fabs(delta[i]));
+    }
+    page_panel panel;
+    panel.axis_label = "B \u2212 A";
+    panel.full = std::max(largest, 1.0);
+    panel.top = fixed(panel.full, 0);
+    panel.bottom = "\u2212" + panel.top;
+    trace_envelope shown = envelope_of({nullptr, delta.data(), span}, 1, page_trace_values);
+    panel.traces.push_back({"B \u2212 A", "delta", std::move(shown.values), 0, shown.stride});
+    return panel;
+}
+
 // Says so under a card whose traces show columns of samples rather than every one.
 void note_envelopes(page_card* card) {
     size_t stride = 1;
@@ -259,6 +280,7 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     panel.traces.push_back(samples_panel(sb, "B", "b").traces[0]);
     panel.shaded = d.ranges;
     card.panels.push_back(panel);
+    card.panels.push_back(difference_panel(sa, sb, card.span));
     for (const auto& [first, last] : d.ranges) {
         card.changes.push_back(range_text(first, last, sa.rate_hz));
     }
@@ -525,7 +547,10 @@ std::vector<page_fact> record_legend(bool with_actuator) {
 
 std::vector<page_fact> diff_legend(bool with_actuator) {
     std::vector<page_fact> legend = {
-            {"", "A", "a"}, {"", "B", "b"}, {"", "samples that differ", "shade"}};
+            {"", "A", "a"},
+            {"", "B", "b"},
+            {"", "samples that differ", "shade"},
+            {"", "B \u2212 A, under the overlay, on the scale of the largest change", "delta"}};
     if (with_actuator) {
         legend.push_back(
                 {"", "A's predicted acceleration, on the scale of the larger peak", "accel a"});

@@ -7,6 +7,7 @@
 #include "model/printable.h"
 #include "output/page_assets.h"
 #include "output/page_model.h"
+#include "output/page_zoom_script.h"
 #include "output/trace_scale.h"
 
 namespace inspector {
@@ -100,7 +101,9 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
            "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
            attr("aria-label",
-                panel.axis_label + described + " over time; arrow keys move the readout") +
+                panel.axis_label + described +
+                        " over time; arrow keys move the readout, + and \u2212 zoom, 0 shows "
+                        "it whole") +
            attr("data-full", number(panel.full, 6)) + ">";
     for (const auto& [first, last] : panel.shaded) {
         const double from = sample_edge_fraction(first, span) * span;
@@ -218,8 +221,10 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
             out += "<li" +
                    attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
                    attr("title", s.text) +
-                   attr("data-i", std::to_string(&s - card.segments.data())) + "><span>" +
-                   html_text(s.text) + "</span></li>";
+                   attr("data-i", std::to_string(&s - card.segments.data())) +
+                   attr("data-first", std::to_string(s.first)) +
+                   attr("data-count", std::to_string(s.count)) + "><span>" + html_text(s.text) +
+                   "</span></li>";
         }
         out += "</ol>";
     }
@@ -347,7 +352,8 @@ std::string render_page(const page& doc) {
             "style-src 'unsafe-inline'; script-src 'unsafe-inline'; media-src data:; "
             "img-src data:\">"
             "<title>" +
-            html_text(doc.header.title) + "</title><style>" + page_style + "</style></head><body>";
+            html_text(doc.header.title) + "</title><style>" + page_style + page_zoom_style +
+            "</style></head><body>";
     out += "<a class=\"skip\" href=\"#main\">Skip to the records</a>";
     out += header_html(doc.header);
     // The records' index, and the page's controls.
@@ -405,6 +411,7 @@ std::string render_page(const page& doc) {
     out += "</main><footer><p>A review page of haptic_inspector: one file, asking nothing of "
            "the network.</p></footer><script>";
     out += page_script;
+    out += page_zoom_script;
     out += "</script></body></html>\n";
     return out;
 }
