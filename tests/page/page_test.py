@@ -268,6 +268,52 @@ return out;
 """
 
 
+# Per acceleration panel: the labels of its axis, the peak its trace reaches as the browser
+# draws it on that axis (its transform and all), and the words that name the axis.
+ACCELERATION_AXES = """
+return Array.from(document.querySelectorAll('svg.trace[data-peak]')).map(svg => {
+  const labels = svg.parentElement.querySelectorAll('.yaxis span');
+  const top = parseFloat(labels[0].textContent.replace('\\u2212', '-'));
+  const full = svg.viewBox.baseVal.height / 2;
+  let drawn = 0;
+  svg.querySelectorAll('polyline').forEach(line => {
+    const m = line.transform.baseVal.consolidate();
+    const d = m ? m.matrix.d : 1, f = m ? m.matrix.f : 0;
+    for (const p of Array.from(line.points))
+      drawn = Math.max(drawn, Math.abs((full - (d * p.y + f)) / full * top));
+  });
+  return {id: svg.closest('.card').id, top: labels[0].textContent,
+          bottom: labels[2].textContent, drawn: drawn,
+          name: svg.parentElement.previousElementSibling.textContent};
+});
+"""
+
+# Every link within the page, what it says, where it points and whether that is a card.
+PAGE_LINKS = """
+return Array.from(document.querySelectorAll('main a[href^="#"]')).map(a => {
+  const to = document.getElementById(a.getAttribute('href').slice(1));
+  return [a.textContent, a.getAttribute('href'), !!to && to.matches('article.card'),
+          to && to.querySelector('h3') ? to.querySelector('h3').textContent : null,
+          a.closest('table') ? a.closest('section').id : null];
+});
+"""
+
+# Per table, the width it takes past its box, and any caption or cell cut by its box.
+CUT_TABLES = """
+return Array.from(document.querySelectorAll('.table')).flatMap(box => {
+  const r = box.getBoundingClientRect(), out = [];
+  if (box.scrollWidth > box.clientWidth + 0.5)
+    out.push((box.querySelector('caption') || box).textContent.slice(0, 40) + ' scrolls');
+  box.querySelectorAll('caption, th, td').forEach(c => {
+    const b = c.getBoundingClientRect();
+    if (c.getClientRects().length && (b.right > r.right + 0.5 || b.left < r.left - 0.5))
+      out.push(c.textContent.slice(0, 40) + ' cut');
+  });
+  return out;
+});
+"""
+
+
 class PageChecks(unittest.TestCase):
     """What every page must do, whatever it shows."""
 
@@ -319,6 +365,17 @@ class PageChecks(unittest.TestCase):
 
     def assert_contrast(self):
         self.assertEqual(browser.js(LOW_CONTRAST), [], "text below WCAG AA contrast")
+
+    def assert_nothing_cut(self, path):
+        for width in (1280, 390):
+            browser.open(path, width)
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width,
+                                 f"sideways scroll at {width} px")
+            self.assertEqual(browser.js(CUT_TABLES), [], f"tables at {width} px")
+
+    def assert_links_reach_cards(self):
+        for text, href, card, _, _ in browser.js(PAGE_LINKS):
+            self.assertTrue(card, f"{text} links to {href}, which is no card")
 
     def assert_tab_reaches_every_control(self):
         count = browser.js(CONTROLS)
@@ -453,6 +510,109 @@ class LibraryPage(PageChecks):
             self.assertTrue(href.endswith(text.replace(":", "-")) or ":" not in text, text)
             self.assertEqual(lines, 1, f"{text} broken over lines")
 
+
+    def test_one_scale_for_strength_puts_every_acceleration_axis_on_the_largest_peak(self):
+        peaks = {f"{name}-{r['number_text']}": r["actuator"]["peak"]
+                 for name, doc in self.json.items() for r in doc["records"] if r["served"]}
+        largest = max(peaks.values())
+        unit = "(1 = a full-scale sine at f0, settled)"
+        browser.open(self.path)
+        button = browser.driver.find_element(By.ID, "strength")
+        for one in (False, True, False):
+            axes = browser.js(ACCELERATION_AXES)
+            self.assertEqual(sorted(a["id"] for a in axes), sorted(peaks))
+            for a in axes:
+                peak, what = peaks[a["id"]], f"{a['id']} on one scale: {one}"
+                # A no-op's axis reads its peak, 0, not a made-up 1.000.
+                shown = largest if one else peak
+                self.assertEqual(a["top"], f"{shown:.3f}", what)
+                self.assertIn(a["bottom"], (f"\u2212{shown:.3f}", "0.000"), what)
+                self.assertIn(unit, a["name"], what)
+                self.assertIn("the page's largest peak" if one else "its own peak", a["name"])
+                self.assertAlmostEqual(a["drawn"], peak, delta=5e-4 + peak * 1e-3, msg=what)
+            self.assertEqual(button.get_attribute("aria-pressed"), str(one).lower())
+            button.click()
+        self.assertIn(0, peaks.values(), "a no-op to read the axis of")
+        self.assert_offline_and_quiet()
+
+    def test_acceleration_readout_reads_its_value_on_either_scale(self):
+        card = next(c for c in self.cards if c["id"] == "velkdef-0x8002")
+        trace = card["traces"]["acceleration"]
+        at = max(range(len(trace)), key=lambda i: abs(trace[i][1]))
+        want = next(r for r in self.json["velkdef"]["records"]
+                    if r["number_text"] == "0x8002")["actuator"]["peak"]
+        browser.open(self.path)
+        svg = browser.driver.find_elements(By.CSS_SELECTOR, "#velkdef-0x8002 svg.trace")[1]
+        readout = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8002 .readout")
+        for press in (False, True):
+            if press:
+                browser.driver.find_element(By.ID, "strength").click()
+            svg.send_keys(Keys.HOME)
+            for _ in range(at):
+                svg.send_keys(Keys.ARROW_RIGHT)
+            value = float(readout.text.split("acceleration ")[1].split()[0])
+            self.assertAlmostEqual(abs(value), want, delta=1e-3, msg=readout.text)
+            self.assertAlmostEqual(value, trace[at][1], delta=1e-3)
+
+    def test_set_tables_link_to_their_cards_and_sort_by_a_column(self):
+        browser.open(self.path)
+        self.assert_links_reach_cards()
+        links = browser.js(PAGE_LINKS)
+        for name, doc in self.json.items():
+            served = [r["number_text"] for r in doc["records"] if r["served"]]
+            # The set's own table, and a row in each record's table across the sets.
+            rows = [l for l in links if l[4] == name]
+            self.assertEqual([l[1] for l in rows], [f"#{name}-{l[0]}" for l in rows])
+            self.assertEqual(sorted(l[0] for l in rows), sorted(served), name)
+            across = [l for l in links if l[4] == "across" and l[0] == name]
+            self.assertEqual(sorted(l[1] for l in across), sorted(f"#{name}-{n}" for n in served))
+        table = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef table.sortable")
+        column = lambda head: browser.js("""const t = arguments[0];
+            const i = Array.from(t.tHead.rows[0].cells).findIndex(c => c.textContent
+                .startsWith(arguments[1]));
+            return Array.from(t.tBodies[0].rows).map(r => r.cells[i].textContent)""", table, head)
+        state = lambda head: browser.js("""return Array.from(arguments[0].tHead.rows[0].cells)
+            .filter(c => c.hasAttribute('aria-sort')).map(c => [c.textContent,
+            c.getAttribute('aria-sort')])""", table)
+        number = lambda t: float(t.rstrip("%"))
+        for head in ("peak", "ring ms", "record"):
+            button = table.find_element(By.XPATH, f".//th/button[starts-with(., '{head}')]")
+            button.click()
+            ascending = column(head)
+            self.assertEqual(state(head), [[head, "ascending"]])
+            # By the keyboard: focused, Enter sorts it the other way.
+            button.send_keys(Keys.ENTER)
+            descending = column(head)
+            self.assertEqual(state(head), [[head, "descending"]])
+            for order, rows in ((False, ascending), (True, descending)):
+                figures = [r for r in rows if r != "-"]
+                # A record without the figure comes last either way.
+                self.assertEqual(rows, figures + ["-"] * (len(rows) - len(figures)), head)
+                key = (lambda t: int(t, 0)) if head == "record" else number
+                self.assertEqual(figures, sorted(figures, key=key, reverse=order), head)
+        self.assert_offline_and_quiet()
+
+    def test_every_cards_spectrum_has_its_dominant_in_its_strongest_band(self):
+        browser.open(self.path)
+        cards = browser.js("""return Array.from(document.querySelectorAll('article.card'))
+            .filter(c => c.querySelector('svg.spectrum')).map(c => {
+              const top = c.querySelectorAll('svg.spectrum rect.bar.top');
+              return [c.id, c.querySelector('dd[data-key=dominant_hz]').textContent,
+                      Array.from(top).map(r => [r.x.baseVal.value,
+                          r.x.baseVal.value + r.width.baseVal.value]),
+                      c.querySelector('details.spectrum').open,
+                      c.querySelector('svg.spectrum line.f0').x1.baseVal.value]; })""")
+        self.assertEqual(len(cards), sum(1 for c in self.cards if c["figures"].get("dominant_hz",
+                                                                                   "-") != "-"))
+        for anchor, dominant, top, shown, f0 in cards:
+            self.assertEqual(len(top), 1, anchor)
+            self.assertLessEqual(top[0][0] - 0.5, float(dominant), anchor)
+            self.assertLessEqual(float(dominant), top[0][1] + 0.5, anchor)
+            self.assertFalse(shown, f"{anchor}: a list's spectrum opens on demand")
+            self.assertEqual(f0, 150)
+
+    def test_nothing_cut_and_nothing_scrolls_sideways(self):
+        self.assert_nothing_cut(self.path)
 
 class OneSetPage(PageChecks):
     """list --format html: the set the unset profile selects; keyboard and pointer use."""

@@ -546,9 +546,17 @@ std::vector<page_section> check_sections(const check_report& report) {
     if (report.faults.empty()) faults.paragraphs.push_back("None.");
     if (!report.faults.empty()) {
         page_table list;
-        list.head = {"rule", "fault"};
+        list.head = {"rule", "fault", "records"};
         for (const check_fault& f : report.faults) {
-            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f)});
+            // Each record a link where the page has its card; check's own page has none, so
+            // there they stay text rather than links to nothing.
+            std::vector<page_link> records;
+            for (uint32_t number : f.numbers) {
+                records.push_back({format_number(number), anchor_of("", number)});
+            }
+            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f),
+                                 records.empty() ? "-" : ""});
+            list.links.push_back({{}, {}, records});
             list.row_classes.push_back("fault");
         }
         faults.tables.push_back(list);
