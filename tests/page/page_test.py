@@ -13,6 +13,7 @@ import hashlib
 import io
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -749,6 +750,59 @@ class OneSetPage(PageChecks):
             self.assertLessEqual(strongest[0], shown["dominant_hz"])
             self.assertLessEqual(shown["dominant_hz"], strongest[1])
 
+    def test_show_spectrum_against_the_actuator_gives_text_shows_figures(self):
+        text = inspector("show", "0x8001", "--actuator", "default")
+        dominant = float(re.search(r"^dominant: +(\d+) Hz$", text, re.M).group(1))
+        bands = [tuple(map(int, b)) for b in
+                 re.findall(r"^ +(\d+)- *(\d+) Hz +#* +(-?\d+) dB$", text, re.M)]
+        low, high = map(int, re.search(r"within (\d+)-(\d+) Hz", text).groups())
+        path = write_page(self.folder, "show-actuator.html", "show", "0x8001", "--actuator",
+                          "default")
+        browser.open(path)
+        chart = browser.js("""const svg = document.querySelector('svg.spectrum');
+            const box = r => [r.x.baseVal.value, r.x.baseVal.value + r.width.baseVal.value];
+            return {open: svg.closest('details').open,
+                    bars: Array.from(svg.querySelectorAll('rect.bar')).map(r =>
+                        box(r).concat([+r.dataset.db, r.classList.contains('top')])),
+                    f0: svg.querySelector('line.f0').x1.baseVal.value,
+                    band: box(svg.querySelector('rect.fband')),
+                    response: Array.from(svg.querySelector('polyline.response').points)
+                        .map(p => [p.x, p.y]),
+                    words: svg.closest('details').querySelector('.spectrum-words').textContent}""")
+        self.assertTrue(chart["open"], "show's page shows its spectrum")
+        # Text show rounds the level to whole dB, the page to a tenth.
+        self.assertEqual([(round(a), round(b)) for a, b, _, _ in chart["bars"]],
+                         [(a, b) for a, b, _ in bands])
+        for (_, _, db, _), (_, _, text_db) in zip(chart["bars"], bands):
+            self.assertLessEqual(abs(db - text_db), 0.55)
+        top = [b for b in chart["bars"] if b[3]]
+        self.assertEqual(len(top), 1)
+        self.assertLessEqual(top[0][0], dominant)
+        self.assertLessEqual(dominant, top[0][1])
+        self.assertIn(f"dominant {dominant:.0f} Hz", chart["words"])
+        self.assertEqual(chart["f0"], 150)
+        self.assertEqual([round(v) for v in chart["band"]], [low, high])
+        # The response is strongest at f0, and falls off on either side of it.
+        strongest = min(chart["response"], key=lambda p: p[1])
+        self.assertEqual(strongest, [150, 0])
+        xs = [x for x, _ in chart["response"]]
+        self.assertEqual(xs, sorted(xs))
+        self.assertLessEqual(max(xs), bands[-1][1] + 0.5)
+        self.assert_offline_and_quiet()
+
+    def test_show_without_the_plot_or_the_spectrum_leaves_that_out(self):
+        for args, plot, spectrum in ((("--no-plot",), False, True),
+                                     (("--no-spectrum",), True, False)):
+            path = write_page(self.folder, "show-less.html", "show", "0x8001", "--actuator",
+                              "default", *args)
+            browser.open(path)
+            shown = browser.js("""return [document.querySelectorAll('svg.trace, .plot').length,
+                document.querySelectorAll('svg.spectrum, article .table').length,
+                document.querySelectorAll('#scale').length]""")
+            self.assertEqual([shown[0] > 0, shown[1] > 0, shown[2] > 0], [plot, spectrum, plot],
+                             args)
+            self.assert_offline_and_quiet()
+
     def test_focus_ring_and_lobes_point_at_the_plot(self):
         browser.open(self.path)
         svg = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8001 svg.trace")
@@ -904,6 +958,33 @@ class DiffPage(PageChecks):
         self.assertNotEqual(style[3], "none")
         self.assertNotEqual(style[4], style[5], "A's and B's ring-down marks look alike")
 
+    def test_acceleration_on_the_larger_peak_whichever_side_is_stronger(self):
+        # The sample flipped in sign, so that one side's acceleration is clearly the stronger;
+        # the diff both ways round puts each side in turn on the stronger side.
+        flipped = os.path.join(self.folder, "flipped.so")
+        shutil.copy(LIBRARY, flipped)
+        samples, array = served(flipped)[self.NUMBER]
+        with open(flipped, "r+b") as f:
+            f.seek(file_offset(flipped, array - load_base(flipped)) + self.SAMPLE)
+            f.write(struct.pack("b", max(-127, -samples[self.SAMPLE])))
+        tops = []
+        for a, b in ((LIBRARY, flipped), (flipped, LIBRARY)):
+            path = write_page(self.folder, "both-ways.html", "diff", a, b, "--actuator",
+                              "default", statuses=(1,))
+            browser.open(path)
+            for card in [c for c in browser.js(READ_CARDS) if not c["folded"]]:
+                top = float(card["axes"][1])
+                peaks = [max(abs(v) for _, v in card["traces"][f"{side} acceleration"])
+                         for side in "AB"]
+                self.assertLessEqual(max(peaks), top * 1.0006, card["id"])
+                self.assertAlmostEqual(max(peaks), top, delta=top * 1e-3, msg=card["id"])
+                tops.append(peaks)
+            self.assert_links_reach_cards()
+            self.assert_offline_and_quiet()
+        self.assertTrue(any(abs(a - b) > 0.01 * max(a, b) for a, b in tops),
+                        "no side clearly the stronger")
+        browser.open(self.path)  # where the class's other tests find the browser
+
     def test_unchanged_records_play(self):
         for card in self.cards:
             self.assertTrue(card["audio"], card["id"])
@@ -996,6 +1077,27 @@ class CompositionAndCheckPages(PageChecks):
                 for q in shown[i + 1:]:
                     self.assertFalse(p[3] == q[3] and p[1] < q[2] and q[1] < p[2],
                                      f"labels overlap at {width} px")
+
+    def test_a_label_that_would_pass_the_plots_end_stands_left_of_its_line(self):
+        # A short segment last: its label cannot fit right of its line.
+        path = write_page(self.folder, "flip.html", "compose", "click:1", "300ms", "light_tick:1")
+        for width in (1280, 390):
+            browser.open(path, width)
+            last = browser.js("""const li = Array.from(document.querySelectorAll('.segments li'))
+                .pop(), b = li.firstChild.getBoundingClientRect();
+                const end = document.querySelector('svg.trace').getBoundingClientRect().right;
+                return [li.className, b.right, li.getBoundingClientRect().left + 1, end]""")
+            name, right, line, end = last
+            self.assertIn("flip", name, f"at {width} px")
+            self.assertNotIn("hide", name, f"at {width} px")
+            self.assertAlmostEqual(right, line, delta=1.5)
+            self.assertLessEqual(right, end + 0.5)
+
+    def test_check_and_compose_tables_cut_nothing_and_links_reach_cards(self):
+        for path in (self.check, self.compose):
+            self.assert_nothing_cut(path)
+            self.assert_links_reach_cards()
+            self.assert_offline_and_quiet()
 
     def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
         browser.open(self.long)
