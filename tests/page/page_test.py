@@ -968,6 +968,7 @@ class DiffPage(PageChecks):
             f.seek(file_offset(flipped, array - load_base(flipped)) + self.SAMPLE)
             f.write(struct.pack("b", max(-127, -samples[self.SAMPLE])))
         tops = []
+        self.addCleanup(browser.open, self.path)  # where the class's other tests find it
         for a, b in ((LIBRARY, flipped), (flipped, LIBRARY)):
             path = write_page(self.folder, "both-ways.html", "diff", a, b, "--actuator",
                               "default", statuses=(1,))
@@ -983,7 +984,6 @@ class DiffPage(PageChecks):
             self.assert_offline_and_quiet()
         self.assertTrue(any(abs(a - b) > 0.01 * max(a, b) for a, b in tops),
                         "no side clearly the stronger")
-        browser.open(self.path)  # where the class's other tests find the browser
 
     def test_unchanged_records_play(self):
         for card in self.cards:
