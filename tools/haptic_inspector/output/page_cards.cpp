@@ -222,15 +222,17 @@ page_spectrum spectrum_of_record(const record_report& r) {
         chart.band_low_hz = r.actuator->band.low_hz;
         chart.band_high_hz = r.actuator->band.high_hz;
         chart.actuator = actuator_text(r.actuator->model) + ", band " + band_text(r.actuator->band);
-        // Enough points that the resonance's peak is drawn round, few enough to stay small.
+        // Points over the bands, and closer ones within a few half-power widths (f0 / Q) of
+        // f0, so that the resonance's peak is drawn round and the page stays small.
+        const actuator& model = r.actuator->model;
         const double top = r.bands.back().to_hz;
-        constexpr int points = 40;
-        for (int k = 1; k <= points; ++k) {
-            const double hz = top * k / points;
-            chart.response.push_back({hz, response_db(r.actuator->model, hz)});
+        std::vector<double> at;
+        for (int k = 1; k <= 32; ++k) at.push_back(top * k / 32);
+        for (int k = -6; k <= 6; ++k) at.push_back(model.f0_hz * (1 + k / (4 * model.q)));
+        std::sort(at.begin(), at.end());
+        for (double hz : at) {
+            if (hz > 0 && hz <= top) chart.response.push_back({hz, response_db(model, hz)});
         }
-        chart.response.push_back({r.actuator->model.f0_hz, 0});
-        std::sort(chart.response.begin(), chart.response.end());
     }
     return chart;
 }

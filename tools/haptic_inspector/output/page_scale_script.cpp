@@ -12,7 +12,8 @@ const char page_scale_style[] = R"(
 .chart .yaxis{grid-row:1}
 svg.spectrum{display:block;width:100%;height:120px;background:#fbfbfc;border:1px solid #d5d8dd}
 .cards>.card:only-child svg.spectrum{height:200px}
-svg.spectrum .bar{fill:#1f5fbf;fill-opacity:.55}
+svg.spectrum .bar{fill:#1f5fbf;fill-opacity:.45}
+svg.spectrum .bar.top{fill-opacity:.85}
 svg.spectrum .fband{fill:#ffd54a;opacity:.6}
 svg.spectrum .f0{stroke:#c04a00;stroke-width:1.5;stroke-dasharray:4 3;vector-effect:non-scaling-stroke}
 svg.spectrum .response{fill:none;stroke:#6a3fa0;stroke-width:2;vector-effect:non-scaling-stroke}
