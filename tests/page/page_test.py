@@ -790,6 +790,12 @@ class OneSetPage(PageChecks):
         self.assertLessEqual(max(xs), bands[-1][1] + 0.5)
         self.assert_offline_and_quiet()
 
+    def test_records_of_other_sets_link_to_no_card_the_page_has_not(self):
+        # One set's page names records of other sets (crisp:2), whose cards are not on it.
+        browser.open(self.path)
+        self.assertTrue(browser.js("return document.querySelectorAll('span.id').length"))
+        self.assert_links_reach_cards()
+
     def test_show_without_the_plot_or_the_spectrum_leaves_that_out(self):
         for args, plot, spectrum in ((("--no-plot",), False, True),
                                      (("--no-spectrum",), True, False)):
