@@ -370,6 +370,9 @@ class PageChecks(unittest.TestCase):
     def assert_nothing_cut(self, path):
         for width in (1280, 390):
             browser.open(path, width)
+            # Folded tables too, as a reader opens them (their toggle lays them out).
+            browser.js("document.querySelectorAll('details').forEach(d => d.open = true)")
+            time.sleep(0.2)
             self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width,
                                  f"sideways scroll at {width} px")
             self.assertEqual(browser.js(CUT_TABLES), [], f"tables at {width} px")
@@ -567,6 +570,7 @@ class LibraryPage(PageChecks):
             self.assertEqual(sorted(l[0] for l in rows), sorted(served), name)
             across = [l for l in links if l[4] == "across" and l[0] == name]
             self.assertEqual(sorted(l[1] for l in across), sorted(f"#{name}-{n}" for n in served))
+        browser.js("document.querySelector('#velkdef details.table-fold').open = true")
         table = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef table.sortable")
         column = lambda head: browser.js("""const t = arguments[0];
             const i = Array.from(t.tHead.rows[0].cells).findIndex(c => c.textContent

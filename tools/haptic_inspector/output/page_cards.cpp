@@ -315,6 +315,8 @@ page_table records_table(const set_report& set, const std::string& label) {
     }
     if (first == nullptr) return {};
     page_table table = figures_table("The records of " + label, "record", *first);
+    // Folded, so that the cards come first.
+    table.summary = "The records of " + label + " in a table";
     for (const record_report& r : set.records) {
         if (!r.rec.served) continue;
         const std::string id = format_number(r.rec.number);

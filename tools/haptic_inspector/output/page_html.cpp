@@ -434,7 +434,12 @@ std::string render_page(const page& doc) {
                attr("aria-labelledby", section.anchor + "-h") + "><h2" +
                attr("id", section.anchor + "-h") + ">" + html_text(section.heading) + "</h2>";
         for (const std::string& p : section.paragraphs) out += "<p>" + html_text(p) + "</p>";
-        for (const page_table& table : section.tables) out += table_html(table, anchors);
+        for (const page_table& table : section.tables) {
+            out += table.summary.empty()
+                           ? table_html(table, anchors)
+                           : "<details class=\"table-fold\"><summary>" + html_text(table.summary) +
+                                     "</summary>" + table_html(table, anchors) + "</details>";
+        }
         std::string open, folded;
         size_t folded_count = 0;
         for (const page_card& card : section.cards) {

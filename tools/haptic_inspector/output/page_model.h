@@ -141,6 +141,7 @@ struct page_table {
     // Per row, per cell: when set, the cell is these records, in place of its text.
     std::vector<std::vector<std::vector<page_link>>> links;
     bool sortable = false;  // its column headers sort the rows
+    std::string summary;    // when set, the table is folded away under this
 };
 
 struct page_section {
