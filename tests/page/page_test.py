@@ -552,8 +552,7 @@ class LibraryPage(PageChecks):
             if press:
                 browser.driver.find_element(By.ID, "strength").click()
             svg.send_keys(Keys.HOME)
-            for _ in range(at):
-                svg.send_keys(Keys.ARROW_RIGHT)
+            ActionChains(browser.driver).send_keys(Keys.ARROW_RIGHT * at).perform()
             value = float(readout.text.split("acceleration ")[1].split()[0])
             self.assertAlmostEqual(abs(value), want, delta=1e-3, msg=readout.text)
             self.assertAlmostEqual(value, trace[at][1], delta=1e-3)

@@ -73,15 +73,19 @@ const char page_scale_script[] = R"js(
       Array.from(row.cells).forEach(function (cell, i) { cell.dataset.label = names[i] || ""; });
     });
   });
-  function stack() {
+  function stack(within) {
     tables.forEach(function (table) {
+      if (within && !within.contains(table)) return;
       table.classList.remove("stacked");
       if (table.offsetWidth > table.parentElement.clientWidth) table.classList.add("stacked");
     });
   }
   stack();
-  window.addEventListener("resize", stack);
-  document.querySelectorAll("details").forEach(function (d) { d.addEventListener("toggle", stack); });
+  window.addEventListener("resize", function () { stack(); });
+  // A browser that lays out nothing in a closed details measures its tables when it opens.
+  document.querySelectorAll("details").forEach(function (d) {
+    d.addEventListener("toggle", function () { if (d.open) stack(d); });
+  });
 
   function sortKey(cell) {
     var text = cell.textContent.trim().replace(/^\u2212/, "-").replace(/%$/, "");
