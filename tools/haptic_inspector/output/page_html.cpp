@@ -222,32 +222,30 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
     }
 
     const double share = longest_ms > 0 ? std::min(1.0, span_ms / longest_ms) : 1;
-    if (!card.panels.empty()) {
-        out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
-               attr("data-rate", std::to_string(card.rate_hz)) +
-               attr("style",
-                    "--common:" + number(100 * share, 3) + "%;--share:" + number(share, 5)) +
-               ">";
-        if (!card.segments.empty()) {
-            out += "<ol class=\"segments\">";
-            for (const page_span& s : card.segments) {
-                const double left = 100.0 * s.first / std::max<size_t>(card.span, 1);
-                const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
-                out += "<li" +
-                       attr("style",
-                            "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
-                       attr("title", s.text) +
-                       attr("data-i", std::to_string(&s - card.segments.data())) + "><span>" +
-                       html_text(s.text) + "</span></li>";
-            }
-            out += "</ol>";
+    const size_t plot_at = out.size();
+    out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
+           attr("data-rate", std::to_string(card.rate_hz)) +
+           attr("style", "--common:" + number(100 * share, 3) + "%;--share:" + number(share, 5)) +
+           ">";
+    if (!card.segments.empty()) {
+        out += "<ol class=\"segments\">";
+        for (const page_span& s : card.segments) {
+            const double left = 100.0 * s.first / std::max<size_t>(card.span, 1);
+            const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
+            out += "<li" +
+                   attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
+                   attr("title", s.text) +
+                   attr("data-i", std::to_string(&s - card.segments.data())) + "><span>" +
+                   html_text(s.text) + "</span></li>";
         }
-        for (const page_panel& panel : card.panels) out += panel_svg(card, panel);
-        out += ticks("own", span_ms) + ticks("common", longest_ms) + "</div>";
-        out += "<p class=\"readout\" aria-live=\"polite\">Point at a trace, or focus it and use "
-               "the "
-               "arrow keys, to read a sample.</p>";
+        out += "</ol>";
     }
+    for (const page_panel& panel : card.panels) out += panel_svg(card, panel);
+    out += ticks("own", span_ms) + ticks("common", longest_ms) + "</div>";
+    out += "<p class=\"readout\" aria-live=\"polite\">Point at a trace, or focus it and use the "
+           "arrow keys, to read a sample.</p>";
+    // A card without traces (show --no-plot) has no plot to read.
+    if (card.panels.empty()) out.resize(plot_at);
 
     if (!card.sounds.empty()) {
         out += "<div class=\"sound\">";
