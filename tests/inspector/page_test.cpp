@@ -56,6 +56,11 @@ TEST(Page, EachCommandWritesOneSelfContainedDocument) {
              ++it) {
             const std::string target = (*it)[2];
             EXPECT_TRUE(target.rfind("#", 0) == 0 || target.rfind("data:", 0) == 0) << target;
+            // A link to a record reaches its card: an id is linked only where the page has it.
+            if (target.rfind("#", 0) == 0) {
+                EXPECT_NE(run.out.find("id=\"" + target.substr(1) + "\""), std::string::npos)
+                        << target;
+            }
         }
         EXPECT_EQ(count_of(run.out, "<script>"), 1u);
     }

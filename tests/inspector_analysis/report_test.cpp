@@ -10,6 +10,7 @@
 
 #include "analysis/analyse.h"
 #include "model/records.h"
+#include "output/acceleration_text_plot.h"
 #include "output/actuator_report.h"
 
 namespace {
@@ -154,4 +155,29 @@ TEST(report, file_stems_tell_every_number_apart) {
             {0x18003, "primitive_0x18003"},
     };
     for (const auto& [number, stem] : cases) EXPECT_EQ(inspector::file_stem(number), stem);
+}
+
+// A loud burst, a gap the ring falls quiet in, then a quiet echo: the ring-down that the
+// figures measure ends at the echo's end, well after the ring first fell below 10%. The text
+// plot's zero line (and the images, which read the same trace) must end there, as the page's
+// line does, not where the ring first fell quiet.
+TEST(report, the_text_plot_ends_the_ring_down_where_its_figure_does) {
+    std::vector<int8_t> samples = burst(150, 4);
+    samples.resize(samples.size() + 2400, 0);
+    for (int8_t s : burst(150, 20)) samples.push_back(static_cast<int8_t>(s / 40));
+    const effect_stream stream = stream_of(samples);
+    const actuator_prediction p = inspector::predict_actuator(actuator{150, 11}, stream);
+    ASSERT_TRUE(p.ring_end && p.ring_down_end);
+    const size_t span = std::max<size_t>(p.span, samples.size());
+    constexpr int columns = 86;  // 80 columns of plot after the gutter
+    ASSERT_GT((double(*p.ring_down_end) - double(*p.ring_end)) * 80.0 / span, 8)
+            << "the fixture tells them apart";
+
+    const std::string text = inspector::plot_drive_and_acceleration(stream, p, columns, false);
+    const size_t accel = text.find("predicted acceleration:\n");
+    const size_t zero = text.find("    0|", accel);
+    ASSERT_NE(zero, std::string::npos) << text;
+    const std::string row = text.substr(zero + 6, text.find('\n', zero) - zero - 6);
+    const double last_hash = static_cast<double>(row.rfind('#'));
+    EXPECT_NEAR(last_hash, *p.ring_down_end * 80.0 / span, 1.5) << row;
 }

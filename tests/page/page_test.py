@@ -13,6 +13,7 @@ import hashlib
 import io
 import json
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -331,6 +332,52 @@ def shaded_columns(element):
             for r, g, b in (shot.getpixel((x, y)) for y in range(shot.height)))]
 
 
+# Per acceleration panel: the labels of its axis, the peak its trace reaches as the browser
+# draws it on that axis (its transform and all), and the words that name the axis.
+ACCELERATION_AXES = """
+return Array.from(document.querySelectorAll('svg.trace[data-peak]')).map(svg => {
+  const labels = svg.parentElement.querySelectorAll('.yaxis span');
+  const top = parseFloat(labels[0].textContent.replace('\\u2212', '-'));
+  const full = svg.viewBox.baseVal.height / 2;
+  let drawn = 0;
+  svg.querySelectorAll('polyline').forEach(line => {
+    const m = line.transform.baseVal.consolidate();
+    const d = m ? m.matrix.d : 1, f = m ? m.matrix.f : 0;
+    for (const p of Array.from(line.points))
+      drawn = Math.max(drawn, Math.abs((full - (d * p.y + f)) / full * top));
+  });
+  return {id: svg.closest('.card').id, top: labels[0].textContent,
+          bottom: labels[2].textContent, drawn: drawn,
+          name: svg.parentElement.previousElementSibling.textContent};
+});
+"""
+
+# Every link within the page, what it says, where it points and whether that is a card.
+PAGE_LINKS = """
+return Array.from(document.querySelectorAll('main a[href^="#"]')).map(a => {
+  const to = document.getElementById(a.getAttribute('href').slice(1));
+  return [a.textContent, a.getAttribute('href'), !!to && to.matches('article.card'),
+          to && to.querySelector('h3') ? to.querySelector('h3').textContent : null,
+          a.closest('table') ? a.closest('section').id : null];
+});
+"""
+
+# Per table, the width it takes past its box, and any caption or cell cut by its box.
+CUT_TABLES = """
+return Array.from(document.querySelectorAll('.table')).flatMap(box => {
+  const r = box.getBoundingClientRect(), out = [];
+  if (box.scrollWidth > box.clientWidth + 0.5)
+    out.push((box.querySelector('caption') || box).textContent.slice(0, 40) + ' scrolls');
+  box.querySelectorAll('caption, th, td').forEach(c => {
+    const b = c.getBoundingClientRect();
+    if (c.getClientRects().length && (b.right > r.right + 0.5 || b.left < r.left - 0.5))
+      out.push(c.textContent.slice(0, 40) + ' cut');
+  });
+  return out;
+});
+"""
+
+
 class PageChecks(unittest.TestCase):
     """What every page must do, whatever it shows."""
 
@@ -382,6 +429,20 @@ class PageChecks(unittest.TestCase):
 
     def assert_contrast(self):
         self.assertEqual(browser.js(LOW_CONTRAST), [], "text below WCAG AA contrast")
+
+    def assert_nothing_cut(self, path):
+        for width in (1280, 390):
+            browser.open(path, width)
+            # Folded tables too, as a reader opens them (their toggle lays them out).
+            browser.js("document.querySelectorAll('details').forEach(d => d.open = true)")
+            time.sleep(0.2)
+            self.assertLessEqual(browser.js("return document.documentElement.scrollWidth"), width,
+                                 f"sideways scroll at {width} px")
+            self.assertEqual(browser.js(CUT_TABLES), [], f"tables at {width} px")
+
+    def assert_links_reach_cards(self):
+        for text, href, card, _, _ in browser.js(PAGE_LINKS):
+            self.assertTrue(card, f"{text} links to {href}, which is no card")
 
     def assert_tab_reaches_every_control(self):
         count = browser.js(CONTROLS)
@@ -564,6 +625,109 @@ class LibraryPage(PageChecks):
             self.assertEqual(lines, 1, f"{text} broken over lines")
 
 
+    def test_one_scale_for_strength_puts_every_acceleration_axis_on_the_largest_peak(self):
+        peaks = {f"{name}-{r['number_text']}": r["actuator"]["peak"]
+                 for name, doc in self.json.items() for r in doc["records"] if r["served"]}
+        largest = max(peaks.values())
+        unit = "(1 = a full-scale sine at f0, settled)"
+        browser.open(self.path)
+        button = browser.driver.find_element(By.ID, "strength")
+        for one in (False, True, False):
+            axes = browser.js(ACCELERATION_AXES)
+            self.assertEqual(sorted(a["id"] for a in axes), sorted(peaks))
+            for a in axes:
+                peak, what = peaks[a["id"]], f"{a['id']} on one scale: {one}"
+                # A no-op's axis reads its peak, 0, not a made-up 1.000.
+                shown = largest if one else peak
+                self.assertEqual(a["top"], f"{shown:.3f}", what)
+                self.assertIn(a["bottom"], (f"\u2212{shown:.3f}", "0.000"), what)
+                self.assertIn(unit, a["name"], what)
+                self.assertIn("the page's largest peak" if one else "its own peak", a["name"])
+                self.assertAlmostEqual(a["drawn"], peak, delta=5e-4 + peak * 1e-3, msg=what)
+            self.assertEqual(button.get_attribute("aria-pressed"), str(one).lower())
+            button.click()
+        self.assertIn(0, peaks.values(), "a no-op to read the axis of")
+        self.assert_offline_and_quiet()
+
+    def test_acceleration_readout_reads_its_value_on_either_scale(self):
+        card = next(c for c in self.cards if c["id"] == "velkdef-0x8002")
+        trace = card["traces"]["acceleration"]
+        at = max(range(len(trace)), key=lambda i: abs(trace[i][1]))
+        want = next(r for r in self.json["velkdef"]["records"]
+                    if r["number_text"] == "0x8002")["actuator"]["peak"]
+        browser.open(self.path)
+        svg = browser.driver.find_elements(By.CSS_SELECTOR, "#velkdef-0x8002 svg.trace")[1]
+        readout = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef-0x8002 .readout")
+        for press in (False, True):
+            if press:
+                browser.driver.find_element(By.ID, "strength").click()
+            svg.send_keys(Keys.HOME)
+            ActionChains(browser.driver).send_keys(Keys.ARROW_RIGHT * at).perform()
+            value = float(readout.text.split("acceleration ")[1].split()[0])
+            self.assertAlmostEqual(abs(value), want, delta=1e-3, msg=readout.text)
+            self.assertAlmostEqual(value, trace[at][1], delta=1e-3)
+
+    def test_set_tables_link_to_their_cards_and_sort_by_a_column(self):
+        browser.open(self.path)
+        self.assert_links_reach_cards()
+        links = browser.js(PAGE_LINKS)
+        for name, doc in self.json.items():
+            served = [r["number_text"] for r in doc["records"] if r["served"]]
+            # The set's own table, and a row in each record's table across the sets.
+            rows = [l for l in links if l[4] == name]
+            self.assertEqual([l[1] for l in rows], [f"#{name}-{l[0]}" for l in rows])
+            self.assertEqual(sorted(l[0] for l in rows), sorted(served), name)
+            across = [l for l in links if l[4] == "across" and l[0] == name]
+            self.assertEqual(sorted(l[1] for l in across), sorted(f"#{name}-{n}" for n in served))
+        browser.js("document.querySelector('#velkdef details.table-fold').open = true")
+        table = browser.driver.find_element(By.CSS_SELECTOR, "#velkdef table.sortable")
+        column = lambda head: browser.js("""const t = arguments[0];
+            const i = Array.from(t.tHead.rows[0].cells).findIndex(c => c.textContent
+                .startsWith(arguments[1]));
+            return Array.from(t.tBodies[0].rows).map(r => r.cells[i].textContent)""", table, head)
+        state = lambda head: browser.js("""return Array.from(arguments[0].tHead.rows[0].cells)
+            .filter(c => c.hasAttribute('aria-sort')).map(c => [c.textContent,
+            c.getAttribute('aria-sort')])""", table)
+        number = lambda t: float(t.rstrip("%"))
+        for head in ("peak", "ring ms", "record"):
+            button = table.find_element(By.XPATH, f".//th/button[starts-with(., '{head}')]")
+            button.click()
+            ascending = column(head)
+            self.assertEqual(state(head), [[head, "ascending"]])
+            # By the keyboard: focused, Enter sorts it the other way.
+            button.send_keys(Keys.ENTER)
+            descending = column(head)
+            self.assertEqual(state(head), [[head, "descending"]])
+            for order, rows in ((False, ascending), (True, descending)):
+                figures = [r for r in rows if r != "-"]
+                # A record without the figure comes last either way.
+                self.assertEqual(rows, figures + ["-"] * (len(rows) - len(figures)), head)
+                key = (lambda t: int(t, 0)) if head == "record" else number
+                self.assertEqual(figures, sorted(figures, key=key, reverse=order), head)
+        self.assert_offline_and_quiet()
+
+    def test_every_cards_spectrum_has_its_dominant_in_its_strongest_band(self):
+        browser.open(self.path)
+        cards = browser.js("""return Array.from(document.querySelectorAll('article.card'))
+            .filter(c => c.querySelector('svg.spectrum')).map(c => {
+              const top = c.querySelectorAll('svg.spectrum rect.bar.top');
+              return [c.id, c.querySelector('dd[data-key=dominant_hz]').textContent,
+                      Array.from(top).map(r => [r.x.baseVal.value,
+                          r.x.baseVal.value + r.width.baseVal.value]),
+                      c.querySelector('details.spectrum').open,
+                      c.querySelector('svg.spectrum line.f0').x1.baseVal.value]; })""")
+        self.assertEqual(len(cards), sum(1 for c in self.cards if c["figures"].get("dominant_hz",
+                                                                                   "-") != "-"))
+        for anchor, dominant, top, shown, f0 in cards:
+            self.assertEqual(len(top), 1, anchor)
+            self.assertLessEqual(top[0][0] - 0.5, float(dominant), anchor)
+            self.assertLessEqual(float(dominant), top[0][1] + 0.5, anchor)
+            self.assertFalse(shown, f"{anchor}: a list's spectrum opens on demand")
+            self.assertEqual(f0, 150)
+
+    def test_nothing_cut_and_nothing_scrolls_sideways(self):
+        self.assert_nothing_cut(self.path)
+
 class OneSetPage(PageChecks):
     """list --format html: the set the unset profile selects; keyboard and pointer use."""
 
@@ -698,6 +862,65 @@ class OneSetPage(PageChecks):
             strongest = max(rows, key=lambda r: r[2])
             self.assertLessEqual(strongest[0], shown["dominant_hz"])
             self.assertLessEqual(shown["dominant_hz"], strongest[1])
+
+    def test_show_spectrum_against_the_actuator_gives_text_shows_figures(self):
+        text = inspector("show", "0x8001", "--actuator", "default")
+        dominant = float(re.search(r"^dominant: +(\d+) Hz$", text, re.M).group(1))
+        bands = [tuple(map(int, b)) for b in
+                 re.findall(r"^ +(\d+)- *(\d+) Hz +#* +(-?\d+) dB$", text, re.M)]
+        low, high = map(int, re.search(r"within (\d+)-(\d+) Hz", text).groups())
+        path = write_page(self.folder, "show-actuator.html", "show", "0x8001", "--actuator",
+                          "default")
+        browser.open(path)
+        chart = browser.js("""const svg = document.querySelector('svg.spectrum');
+            const box = r => [r.x.baseVal.value, r.x.baseVal.value + r.width.baseVal.value];
+            return {open: svg.closest('details').open,
+                    bars: Array.from(svg.querySelectorAll('rect.bar')).map(r =>
+                        box(r).concat([+r.dataset.db, r.classList.contains('top')])),
+                    f0: svg.querySelector('line.f0').x1.baseVal.value,
+                    band: box(svg.querySelector('rect.fband')),
+                    response: Array.from(svg.querySelector('polyline.response').points)
+                        .map(p => [p.x, p.y]),
+                    words: svg.closest('details').querySelector('.spectrum-words').textContent}""")
+        self.assertTrue(chart["open"], "show's page shows its spectrum")
+        # Text show rounds the level to whole dB, the page to a tenth.
+        self.assertEqual([(round(a), round(b)) for a, b, _, _ in chart["bars"]],
+                         [(a, b) for a, b, _ in bands])
+        for (_, _, db, _), (_, _, text_db) in zip(chart["bars"], bands):
+            self.assertLessEqual(abs(db - text_db), 0.55)
+        top = [b for b in chart["bars"] if b[3]]
+        self.assertEqual(len(top), 1)
+        self.assertLessEqual(top[0][0], dominant)
+        self.assertLessEqual(dominant, top[0][1])
+        self.assertIn(f"dominant {dominant:.0f} Hz", chart["words"])
+        self.assertEqual(chart["f0"], 150)
+        self.assertEqual([round(v) for v in chart["band"]], [low, high])
+        # The response is strongest at f0, and falls off on either side of it.
+        strongest = min(chart["response"], key=lambda p: p[1])
+        self.assertEqual(strongest, [150, 0])
+        xs = [x for x, _ in chart["response"]]
+        self.assertEqual(xs, sorted(xs))
+        self.assertLessEqual(max(xs), bands[-1][1] + 0.5)
+        self.assert_offline_and_quiet()
+
+    def test_records_of_other_sets_link_to_no_card_the_page_has_not(self):
+        # One set's page names records of other sets (crisp:2), whose cards are not on it.
+        browser.open(self.path)
+        self.assertTrue(browser.js("return document.querySelectorAll('span.id').length"))
+        self.assert_links_reach_cards()
+
+    def test_show_without_the_plot_or_the_spectrum_leaves_that_out(self):
+        for args, plot, spectrum in ((("--no-plot",), False, True),
+                                     (("--no-spectrum",), True, False)):
+            path = write_page(self.folder, "show-less.html", "show", "0x8001", "--actuator",
+                              "default", *args)
+            browser.open(path)
+            shown = browser.js("""return [document.querySelectorAll('svg.trace, .plot').length,
+                document.querySelectorAll('svg.spectrum, article .table').length,
+                document.querySelectorAll('#scale').length]""")
+            self.assertEqual([shown[0] > 0, shown[1] > 0, shown[2] > 0], [plot, spectrum, plot],
+                             args)
+            self.assert_offline_and_quiet()
 
     def test_focus_ring_and_lobes_point_at_the_plot(self):
         browser.open(self.path)
@@ -899,6 +1122,33 @@ class DiffPage(PageChecks):
         self.assertNotEqual(style[3], "none")
         self.assertNotEqual(style[4], style[5], "A's and B's ring-down marks look alike")
 
+    def test_acceleration_on_the_larger_peak_whichever_side_is_stronger(self):
+        # The sample flipped in sign, so that one side's acceleration is clearly the stronger;
+        # the diff both ways round puts each side in turn on the stronger side.
+        flipped = os.path.join(self.folder, "flipped.so")
+        shutil.copy(LIBRARY, flipped)
+        samples, array = served(flipped)[self.NUMBER]
+        with open(flipped, "r+b") as f:
+            f.seek(file_offset(flipped, array - load_base(flipped)) + self.SAMPLE)
+            f.write(struct.pack("b", max(-127, -samples[self.SAMPLE])))
+        tops = []
+        self.addCleanup(browser.open, self.path)  # where the class's other tests find it
+        for a, b in ((LIBRARY, flipped), (flipped, LIBRARY)):
+            path = write_page(self.folder, "both-ways.html", "diff", a, b, "--actuator",
+                              "default", statuses=(1,))
+            browser.open(path)
+            for card in [c for c in browser.js(READ_CARDS) if not c["folded"]]:
+                top = float(card["axes"][-1])
+                peaks = [max(abs(v) for _, v in card["traces"][f"{side} acceleration"])
+                         for side in "AB"]
+                self.assertLessEqual(max(peaks), top * 1.0006, card["id"])
+                self.assertAlmostEqual(max(peaks), top, delta=top * 1e-3, msg=card["id"])
+                tops.append(peaks)
+            self.assert_links_reach_cards()
+            self.assert_offline_and_quiet()
+        self.assertTrue(any(abs(a - b) > 0.01 * max(a, b) for a, b in tops),
+                        "no side clearly the stronger")
+
     def test_unchanged_records_play(self):
         for card in self.cards:
             self.assertTrue(card["audio"], card["id"])
@@ -1071,6 +1321,27 @@ class CompositionAndCheckPages(PageChecks):
         self.assertLess(first, 41)
         self.assertGreaterEqual(first + count, 41)
         self.assert_offline_and_quiet()
+
+    def test_a_label_that_would_pass_the_plots_end_stands_left_of_its_line(self):
+        # A short segment last: its label cannot fit right of its line.
+        path = write_page(self.folder, "flip.html", "compose", "click:1", "300ms", "light_tick:1")
+        for width in (1280, 390):
+            browser.open(path, width)
+            last = browser.js("""const li = Array.from(document.querySelectorAll('.segments li'))
+                .pop(), b = li.firstChild.getBoundingClientRect();
+                const end = document.querySelector('svg.trace').getBoundingClientRect().right;
+                return [li.className, b.right, li.getBoundingClientRect().left + 1, end]""")
+            name, right, line, end = last
+            self.assertIn("flip", name, f"at {width} px")
+            self.assertNotIn("hide", name, f"at {width} px")
+            self.assertAlmostEqual(right, line, delta=1.5)
+            self.assertLessEqual(right, end + 0.5)
+
+    def test_check_and_compose_tables_cut_nothing_and_links_reach_cards(self):
+        for path in (self.check, self.compose):
+            self.assert_nothing_cut(path)
+            self.assert_links_reach_cards()
+            self.assert_offline_and_quiet()
 
     def test_a_long_trace_drawn_in_columns_stays_in_its_box(self):
         browser.open(self.long)

@@ -272,6 +272,12 @@ actuator_band band_of(const actuator& model, double rate_hz) {
             std::clamp(model.f0_hz * (1 + 1 / (2 * model.q)), 0.0, rate_hz / 2)};
 }
 
+double response_db(const actuator& model, double hz) {
+    const double r = hz / model.f0_hz;
+    const double gain = r * r / hypot(1 - r * r, r / model.q);
+    return 20 * log10(gain / model.q);
+}
+
 std::string exact_text(double value) {
     char text[400];
     // Plain decimals where a person writes them, an exponent only far from 1.

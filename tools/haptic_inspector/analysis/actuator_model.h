@@ -43,6 +43,11 @@ struct actuator_band {
 };
 actuator_band band_of(const actuator& model, double rate_hz);
 
+// The steady acceleration the model gives for a sine force at hz, in dB relative to the same
+// force at f0: |a / F| rises as (f/f0)^2 below f0, peaks at f0 Q times above its high-frequency
+// level, and levels off above. -inf at 0 Hz.
+double response_db(const actuator& model, double hz);
+
 // value in the fewest digits that read back as the same double: 11999.99999 as given, not
 // rounded to "12000".
 std::string exact_text(double value);

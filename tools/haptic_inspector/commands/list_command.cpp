@@ -9,7 +9,7 @@ void analyse_list(const options& opts, const loaded& in, command_report* report,
     set_listing listing;
     const bool cards = opts.output == output_format::html;
     if (!analyse_sets(served.library, served.shown, opts.profile, opts.all, served.every_set,
-                      {cards, false, opts.actuator_model}, &listing.report, &result->message)) {
+                      {cards, cards, opts.actuator_model}, &listing.report, &result->message)) {
         result->status = exit_usage;
         return;
     }

@@ -15,7 +15,7 @@ namespace inspector {
 // rate_hz (text_time_axis). The columns cover samples [0, span) as plot_in_text's do for a
 // drive of span samples, so the two share one time axis. The scale is the peak (the model's
 // absolute level depends on the device's drive, its shape does not), marked "pk". The zero line
-// is '#' where |a| is at 10% of its peak or above: the ring-down ends where it turns to '-'.
+// is '#' from where the mass moves until the ring-down that the figures measure ends, '-' after.
 std::string plot_acceleration_in_text(const acceleration_trace& acceleration, size_t span,
                                       double rate_hz, int columns);
 

@@ -42,6 +42,11 @@ const std::vector<actuator_figure> actuator_figure_table = {
          &actuator_changes::band_energy_fraction},
 };
 
+std::string acceleration_unit() {
+    std::string text = actuator_figure_table[0].meaning;
+    return text.size() > 2 && text.front() == '(' ? text.substr(1, text.size() - 2) : text;
+}
+
 std::string figure_cell(const actuator_figure& figure, const actuator_figures& figures) {
     const std::optional<double> value = figure.value(figures);
     if (!value) return "-";

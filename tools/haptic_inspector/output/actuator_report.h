@@ -32,6 +32,10 @@ extern const std::vector<actuator_figure> actuator_figure_table;
 // "-" for a figure there is none of.
 std::string figure_cell(const actuator_figure& figure, const actuator_figures& figures);
 
+// The unit the predicted acceleration is read in, as the peak figure names it: "1 = a
+// full-scale sine at f0, settled". The commands that draw it take no g=G, so it is never g.
+std::string acceleration_unit();
+
 // "f0 150 Hz, Q 11": the values as given, to the last digit.
 std::string actuator_text(const actuator& model);
 

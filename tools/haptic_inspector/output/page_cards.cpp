@@ -65,10 +65,15 @@ page_panel acceleration_panel(const actuator_prediction& prediction, size_t span
                               const std::string& ring_css = "ring") {
     page_panel panel;
     panel.axis_label = "predicted acceleration";
-    if (scale <= 0) scale = prediction.figures.peak > 0 ? prediction.figures.peak : 1;
+    // A drive that moves nothing has no peak to scale to: its axis reads 0, not a made-up 1.
+    const double peak = scale > 0 ? scale : prediction.figures.peak;
+    if (scale <= 0) scale = peak > 0 ? peak : 1;
     panel.full = 1000;
-    panel.top = fixed(scale, 3);
-    panel.bottom = "\u2212" + fixed(scale, 3);
+    panel.scale = scale;
+    panel.peak = peak;
+    panel.unit = acceleration_unit();
+    panel.top = fixed(peak, 3);
+    panel.bottom = peak > 0 ? "\u2212" + fixed(peak, 3) : fixed(peak, 3);
     // Past the span nothing is drawn; an envelope keeps two values per stride samples.
     const size_t per = prediction.stride > 1 ? 2 : 1;
     const size_t count = std::min(prediction.acceleration.size(),
@@ -223,7 +228,40 @@ std::string made_text(const identified_file& inspector) {
     return std::string("Made ") + when + " by haptic_inspector (" + which + ").";
 }
 
-page_card record_card(const record_report& r, const std::string& set, const std::string& kicker) {
+namespace {
+
+// The spectrum's bands, as text show lists them, with the actuator's f0, its band and its
+// response over them.
+page_spectrum spectrum_of_record(const record_report& r) {
+    page_spectrum chart;
+    for (const band& b : r.bands) chart.bands.push_back({b.from_hz, b.to_hz, b.level_db});
+    chart.dominant_hz = r.figures.dominant_hz;
+    chart.dominant = dominant_text(r.figures);
+    chart.range_db = spectrum_range_db;
+    if (r.actuator) {
+        chart.f0_hz = r.actuator->model.f0_hz;
+        chart.band_low_hz = r.actuator->band.low_hz;
+        chart.band_high_hz = r.actuator->band.high_hz;
+        chart.actuator = actuator_text(r.actuator->model) + ", band " + band_text(r.actuator->band);
+        // Points over the bands, and closer ones within a few half-power widths (f0 / Q) of
+        // f0, so that the resonance's peak is drawn round and the page stays small.
+        const actuator& model = r.actuator->model;
+        const double top = r.bands.back().to_hz;
+        std::vector<double> at;
+        for (int k = 1; k <= 32; ++k) at.push_back(top * k / 32);
+        for (int k = -6; k <= 6; ++k) at.push_back(model.f0_hz * (1 + k / (4 * model.q)));
+        std::sort(at.begin(), at.end());
+        for (double hz : at) {
+            if (hz > 0 && hz <= top) chart.response.push_back({hz, response_db(model, hz)});
+        }
+    }
+    return chart;
+}
+
+}  // namespace
+
+page_card record_card(const record_report& r, const std::string& set, const std::string& kicker,
+                      bool plot) {
     page_card card;
     card.anchor = anchor_of(set, r.rec.number);
     card.heading = format_number(r.rec.number) + " " + platform_name(r.rec.number);
@@ -235,11 +273,11 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     const effect_stream stream = r.rec.stream();
     card.rate_hz = stream.rate_hz;
     card.span = stream.sample_count;
-    card.panels.push_back(samples_panel(stream, "samples", "samples"));
+    if (plot) card.panels.push_back(samples_panel(stream, "samples", "samples"));
     card.figures = sample_facts(r.figures);
     if (r.actuator) {
         card.span = std::max(card.span, r.actuator->prediction.span);
-        card.panels.push_back(acceleration_panel(r.actuator->prediction, card.span));
+        if (plot) card.panels.push_back(acceleration_panel(r.actuator->prediction, card.span));
         for (page_fact& fact : actuator_facts_of(*r.actuator)) card.figures.push_back(fact);
     }
     card.notes = {references_fact("same array", r.shares.same_array, set),
@@ -251,9 +289,84 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     for (const band& b : r.bands) {
         card.spectrum.push_back({fixed(b.from_hz, 0), fixed(b.to_hz, 0), fixed(b.level_db, 1)});
     }
+    if (!r.bands.empty()) card.spectrum_chart = spectrum_of_record(r);
     note_envelopes(&card);
     add_sound(&card, "", stream);
     return card;
+}
+
+namespace {
+
+// A record's figures as its card gives them, in one row: samples, ms, peak, rms, dominant Hz
+// and, with a model, the actuator's.
+std::vector<page_fact> row_facts(const record_report& r) {
+    std::vector<page_fact> facts = sample_facts(r.figures);
+    if (r.actuator) {
+        for (page_fact& fact : actuator_facts_of(*r.actuator)) facts.push_back(fact);
+    }
+    return facts;
+}
+
+page_table figures_table(const std::string& caption, const std::string& first,
+                         const record_report& model_row) {
+    page_table table;
+    table.caption = caption;
+    table.head = {first, "name"};
+    for (const page_fact& fact : row_facts(model_row)) table.head.push_back(fact.label);
+    table.numeric.assign(table.head.size(), true);
+    table.numeric[0] = table.numeric[1] = false;
+    table.sortable = true;
+    return table;
+}
+
+void add_row(page_table* table, const std::string& text, const page_link& link,
+             const record_report& r) {
+    std::vector<std::string> row = {text, platform_name(r.rec.number)};
+    for (const page_fact& fact : row_facts(r)) row.push_back(fact.value);
+    table->rows.push_back(row);
+    table->links.push_back({{link}});
+}
+
+}  // namespace
+
+page_table records_table(const set_report& set, const std::string& label) {
+    const record_report* first = nullptr;
+    for (const record_report& r : set.records) {
+        if (r.rec.served && first == nullptr) first = &r;
+    }
+    if (first == nullptr) return {};
+    page_table table = figures_table("The records of " + label, "record", *first);
+    // Folded, so that the cards come first.
+    table.summary = "The records of " + label + " in a table";
+    for (const record_report& r : set.records) {
+        if (!r.rec.served) continue;
+        const std::string id = format_number(r.rec.number);
+        add_row(&table, id, {id, anchor_of(label, r.rec.number)}, r);
+    }
+    return table;
+}
+
+std::vector<page_table> across_sets_tables(const std::vector<set_report>& sets,
+                                           const std::vector<std::string>& labels) {
+    std::vector<page_table> tables;
+    if (sets.empty()) return tables;
+    for (size_t k = 0; k < sets[0].records.size(); ++k) {
+        const uint32_t number = sets[0].records[k].rec.number;
+        page_table table;
+        for (size_t s = 0; s < sets.size(); ++s) {
+            for (const record_report& r : sets[s].records) {
+                if (r.rec.number != number || !r.rec.served) continue;
+                if (table.head.empty()) {
+                    table = figures_table(
+                            format_number(number) + " " + platform_name(number) + " in each set",
+                            "set", r);
+                }
+                add_row(&table, labels[s], {labels[s], anchor_of(labels[s], number)}, r);
+            }
+        }
+        if (!table.rows.empty()) tables.push_back(std::move(table));
+    }
+    return tables;
 }
 
 page_card diff_card(const record_change& change, const record& a, const record& b) {
@@ -459,9 +572,17 @@ std::vector<page_section> check_sections(const check_report& report) {
     if (report.faults.empty()) faults.paragraphs.push_back("None.");
     if (!report.faults.empty()) {
         page_table list;
-        list.head = {"rule", "fault"};
+        list.head = {"rule", "fault", "records"};
         for (const check_fault& f : report.faults) {
-            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f)});
+            // Each record a link where the page has its card; check's own page has none, so
+            // there they stay text rather than links to nothing.
+            std::vector<page_link> records;
+            for (uint32_t number : f.numbers) {
+                records.push_back({format_number(number), anchor_of("", number)});
+            }
+            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f),
+                                 records.empty() ? "-" : ""});
+            list.links.push_back({{}, {}, records});
             list.row_classes.push_back("fault");
         }
         faults.tables.push_back(list);
@@ -538,7 +659,10 @@ page_card played_card(const std::string& anchor, const std::string& heading,
 std::vector<page_fact> record_legend(bool with_actuator) {
     std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
     if (with_actuator) {
-        legend.push_back({"", "predicted acceleration, on the scale of its peak", "accel"});
+        legend.push_back({"",
+                          "predicted acceleration, on the scale of its peak (of the page's "
+                          "largest with One scale for strength)",
+                          "accel"});
         legend.push_back({"", "where the ring-down ends (below 10% of the peak from there on)",
                           "mark ring"});
     }

@@ -24,9 +24,17 @@ std::string made_text(const identified_file& inspector);
 
 // A record of set as list and show describe it: samples, figures, lobes, sharing, its sound,
 // and with a model its predicted acceleration under the samples.
-// set names the card's anchor ("velkdef-0x8001").
+// set names the card's anchor ("velkdef-0x8001"). Without plot, the card has no traces.
 page_card record_card(const record_report& report, const std::string& set,
-                      const std::string& kicker);
+                      const std::string& kicker, bool plot = true);
+
+// A set's records in a sortable table of their figures, each id a link to its card (label
+// names the set's cards).
+page_table records_table(const set_report& set, const std::string& label);
+// Per record, its figures in each set that serves it, one row per set, each a link to that
+// set's card; labels[s] names sets[s]'s cards.
+std::vector<page_table> across_sets_tables(const std::vector<set_report>& sets,
+                                           const std::vector<std::string>& labels);
 
 // A record that differs, A and B overlaid with the differing ranges shaded, A -> B figures
 // with the change in percent; or one only a side has; a and b are its records as served.

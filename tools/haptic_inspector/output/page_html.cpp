@@ -8,6 +8,8 @@
 #include "output/page_assets.h"
 #include "output/page_model.h"
 #include "output/page_zoom_script.h"
+#include "output/page_scale.h"
+#include "output/page_spectrum.h"
 #include "output/trace_scale.h"
 
 namespace inspector {
@@ -89,9 +91,17 @@ std::string x_at(double fraction, double span) {
 std::string panel_svg(const page_card& card, const page_panel& panel) {
     const double span = static_cast<double>(std::max<size_t>(card.span, 1));
     const std::string height = number(2 * panel.full, 6);
-    std::string out = "<div class=\"panel\"><div class=\"yaxis\" aria-hidden=\"true\"><span>" +
-                      html_text(panel.top) + "</span><span>0</span><span>" +
-                      html_text(panel.bottom) + "</span></div>";
+    std::string out;
+    // An acceleration's axis names its unit and the peak it is scaled to; the page's one
+    // scale for strength rewrites the latter.
+    if (!panel.unit.empty()) {
+        out += "<p class=\"axisname\">" + html_text(panel.axis_label) + " (" +
+               html_text(panel.unit) + "), <span class=\"scaled\">" +
+               (panel.traces.size() > 1 ? "on the larger peak" : "on its own peak") + "</span></p>";
+    }
+    out += "<div class=\"panel\"><div class=\"yaxis\" aria-hidden=\"true\"><span>" +
+           html_text(panel.top) + "</span><span>0</span><span>" + html_text(panel.bottom) +
+           "</span></div>";
     // The traces are named unless the axis names them already ("predicted acceleration").
     std::string described;
     for (const page_trace& trace : panel.traces) {
@@ -104,7 +114,11 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
                 panel.axis_label + described +
                         " over time; arrow keys move the readout, + and \u2212 zoom, 0 shows "
                         "it whole") +
-           attr("data-full", number(panel.full, 6)) + ">";
+           attr("data-full", number(panel.full, 6)) +
+           (panel.peak ? attr("data-scale", number(panel.scale, 9)) +
+                                 attr("data-peak", number(*panel.peak, 9))
+                       : "") +
+           ">";
     for (const auto& [first, last] : panel.shaded) {
         const double from = sample_edge_fraction(first, span) * span;
         const double to = sample_edge_fraction(last + 1, span) * span;
@@ -165,17 +179,22 @@ std::string facts_list(const std::vector<page_fact>& facts, const char* css,
     return out + "</dl>";
 }
 
-std::string table_html(const page_table& table) {
+std::string table_html(const page_table& table, const anchor_set& anchors = {}) {
     std::string out = table.heading.empty()
                               ? ""
                               : "<h3 class=\"table\">" + html_text(table.heading) + "</h3>";
-    out += "<div class=\"table\"><table>";
+    out += std::string("<div class=\"table\"><table") +
+           (table.sortable ? " class=\"sortable\"" : "") + ">";
     if (!table.caption.empty()) out += "<caption>" + html_text(table.caption) + "</caption>";
     out += "<thead><tr>";
     for (size_t c = 0; c < table.head.size(); ++c) {
         const bool numeric = c < table.numeric.size() && table.numeric[c];
+        // A sorting header is a button, so that a keyboard reaches and presses it.
+        const std::string head = html_text(table.head[c]);
         out += std::string("<th scope=\"col\"") + (numeric ? " class=\"n\"" : "") + ">" +
-               html_text(table.head[c]) + "</th>";
+               (table.sortable ? "<button type=\"button\" class=\"sort\">" + head + "</button>"
+                               : head) +
+               "</th>";
     }
     out += "</tr></thead><tbody>";
     for (size_t r = 0; r < table.rows.size(); ++r) {
@@ -184,8 +203,11 @@ std::string table_html(const page_table& table) {
         for (size_t c = 0; c < table.rows[r].size(); ++c) {
             const bool numeric = c < table.numeric.size() && table.numeric[c];
             const char* tag = c == 0 ? "th scope=\"row\"" : "td";
+            const bool linked = r < table.links.size() && c < table.links[r].size() &&
+                                !table.links[r][c].empty();
             out += std::string("<") + tag + (numeric ? " class=\"n\"" : "") + ">" +
-                   html_text(table.rows[r][c]) + (c == 0 ? "</th>" : "</td>");
+                   (linked ? links_html(table.links[r][c], anchors) : html_text(table.rows[r][c])) +
+                   (c == 0 ? "</th>" : "</td>");
         }
         out += "</tr>";
     }
@@ -209,6 +231,7 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
     }
 
     const double share = longest_ms > 0 ? std::min(1.0, span_ms / longest_ms) : 1;
+    const size_t plot_at = out.size();
     out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
            attr("data-rate", std::to_string(card.rate_hz)) +
            attr("style", "--common:" + number(100 * share, 3) + "%;--share:" + number(share, 5)) +
@@ -232,6 +255,8 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
     out += ticks("own", span_ms) + ticks("common", longest_ms) + "</div>";
     out += "<p class=\"readout\" aria-live=\"polite\">Point at a trace, or focus it and use the "
            "arrow keys, to read a sample.</p>";
+    // A card without traces (show --no-plot) has no plot to read.
+    if (card.panels.empty()) out.resize(plot_at);
 
     if (!card.sounds.empty()) {
         out += "<div class=\"sound\">";
@@ -266,7 +291,8 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
         table.head = {"from Hz", "to Hz", "dB"};
         table.numeric = {true, true, true};
         table.rows = card.spectrum;
-        out += table_html(table);
+        const std::string bands = table_html(table);
+        out += card.spectrum_chart ? spectrum_html(*card.spectrum_chart, bands) : bands;
     }
     if (!card.lobes.empty()) {
         out += "<details class=\"lobes\"><summary>Lobes (" + std::to_string(card.lobes.size()) +
@@ -315,7 +341,9 @@ double longest_ms_of(const page& doc) {
     double longest = 0;
     for (const page_section& section : doc.sections) {
         for (const page_card& card : section.cards) {
-            if (card.rate_hz != 0) longest = std::max(longest, 1000.0 * card.span / card.rate_hz);
+            if (card.rate_hz != 0 && !card.panels.empty()) {
+                longest = std::max(longest, 1000.0 * card.span / card.rate_hz);
+            }
         }
     }
     return longest;
@@ -327,6 +355,23 @@ anchor_set anchors_of(const page& doc) {
         for (const page_card& card : section.cards) anchors.insert(card.anchor);
     }
     return anchors;
+}
+
+// The largest peak of the page's acceleration panels, where there are two or more to put on
+// one scale: 0 when there are not, or none moves anything.
+double largest_peak_of(const page& doc) {
+    double largest = 0;
+    size_t panels = 0;
+    for (const page_section& section : doc.sections) {
+        for (const page_card& card : section.cards) {
+            for (const page_panel& panel : card.panels) {
+                if (!panel.peak) continue;
+                largest = std::max(largest, *panel.peak);
+                ++panels;
+            }
+        }
+    }
+    return panels > 1 ? largest : 0;
 }
 
 bool has_sound(const page& doc) {
@@ -352,7 +397,7 @@ std::string render_page(const page& doc) {
             "style-src 'unsafe-inline'; script-src 'unsafe-inline'; media-src data:; "
             "img-src data:\">"
             "<title>" +
-            html_text(doc.header.title) + "</title><style>" + page_style + page_zoom_style +
+            html_text(doc.header.title) + "</title><style>" + page_style + page_zoom_style + page_scale_style +
             "</style></head><body>";
     out += "<a class=\"skip\" href=\"#main\">Skip to the records</a>";
     out += header_html(doc.header);
@@ -370,6 +415,11 @@ std::string render_page(const page& doc) {
                 "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale "
                 "for every card (" +
                 number(longest_ms, 2) + " ms)</button>";
+    }
+    if (const double peak = largest_peak_of(doc); peak > 0) {
+        controls += "<button type=\"button\" id=\"strength\" aria-pressed=\"false\"" +
+                    attr("data-peak", number(peak, 9)) + ">One scale for strength (peak " +
+                    number(peak, 3) + ")</button>";
     }
     if (has_sound(doc)) {
         controls +=
@@ -393,7 +443,12 @@ std::string render_page(const page& doc) {
                attr("aria-labelledby", section.anchor + "-h") + "><h2" +
                attr("id", section.anchor + "-h") + ">" + html_text(section.heading) + "</h2>";
         for (const std::string& p : section.paragraphs) out += "<p>" + html_text(p) + "</p>";
-        for (const page_table& table : section.tables) out += table_html(table);
+        for (const page_table& table : section.tables) {
+            out += table.summary.empty()
+                           ? table_html(table, anchors)
+                           : "<details class=\"table-fold\"><summary>" + html_text(table.summary) +
+                                     "</summary>" + table_html(table, anchors) + "</details>";
+        }
         std::string open, folded;
         size_t folded_count = 0;
         for (const page_card& card : section.cards) {
@@ -412,6 +467,7 @@ std::string render_page(const page& doc) {
            "the network.</p></footer><script>";
     out += page_script;
     out += page_zoom_script;
+    out += page_scale_script;
     out += "</script></body></html>\n";
     return out;
 }

@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,6 +71,30 @@ struct page_panel {
     std::vector<page_trace> traces;
     std::vector<std::pair<size_t, size_t>> shaded;  // sample ranges, ends included
     std::vector<page_mark> marks;
+    // An acceleration's: what its top edge stands for (full is drawn as this) and the peak its
+    // axis reads (0 for a drive that moves nothing), so that the page can put every such panel
+    // on its largest peak; and the unit the values are in.
+    double scale = 0;
+    std::optional<double> peak;
+    std::string unit;
+};
+
+// A record's spectrum as text show gives it, with the actuator's response over it.
+struct page_band {
+    double from_hz, to_hz, level_db;
+};
+struct page_spectrum {
+    std::vector<page_band> bands;
+    std::optional<double> dominant_hz;
+    std::string dominant;  // as the figures write it
+    double range_db = 60;  // how far below the strongest the chart reaches
+    // With an actuator: f0, the band its energy is counted in, and its response (Hz, dB
+    // relative to f0) at points over the bands.
+    std::optional<double> f0_hz;
+    double band_low_hz = 0, band_high_hz = 0;
+    std::string actuator;  // "f0 150 Hz, Q 11, band 143-157 Hz"
+    std::vector<std::pair<double, double>> response;
+    bool open = false;  // shown, not folded behind its summary
 };
 
 // A named stretch of the time axis, drawn above the panels (a composition's segments).
@@ -101,6 +126,7 @@ struct page_card {
     std::vector<std::string> lobes;
     std::vector<std::pair<size_t, size_t>> lobe_spans;  // per lobe, its samples (ends included)
     std::vector<std::vector<std::string>> spectrum;     // per band: from Hz, to Hz, level dB
+    std::optional<page_spectrum> spectrum_chart;
     std::vector<page_fact> notes;                       // sharing, and what changed in it
     std::vector<page_sound> sounds;
     bool folded = false;  // drawn closed, under a summary (a diff's unchanged records)
@@ -114,6 +140,10 @@ struct page_table {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row_classes;  // per row, e.g. "fault"; may be empty
     std::vector<std::string> notes;        // under the table, one paragraph each
+    // Per row, per cell: when set, the cell is these records, in place of its text.
+    std::vector<std::vector<std::vector<page_link>>> links;
+    bool sortable = false;  // its column headers sort the rows
+    std::string summary;    // when set, the table is folded away under this
 };
 
 struct page_section {

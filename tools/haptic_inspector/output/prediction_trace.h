@@ -12,7 +12,8 @@ inline acceleration_trace trace_of(const actuator_prediction& prediction) {
     acceleration_trace trace;
     trace.values = {nullptr, prediction.acceleration.data(), prediction.acceleration.size()};
     trace.peak = prediction.figures.peak;
-    trace.ring_end = prediction.ring_end;
+    // The line stands where the ring-down that the figures measure ends, as on the page.
+    trace.ring_end = prediction.ring_down_end;
     trace.plotted = prediction.span;
     // A long drive's prediction keeps each stride samples as their lowest and highest value.
     trace.per_sample = prediction.stride > 1 ? 2.0 / prediction.stride : 1;

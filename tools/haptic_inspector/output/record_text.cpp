@@ -43,9 +43,6 @@ std::string decimals(const char* pattern, double value) {
     return text;
 }
 
-// Bars span this many dB below the strongest band.
-constexpr double spectrum_range_db = 60;
-
 std::string spectrum_text(const std::vector<band>& bands, int columns) {
     std::string text;
     for (const band& b : bands) {

@@ -9,6 +9,9 @@
 namespace inspector {
 
 // The figures as list and show write them: "16.38" ms, RMS "55.4", dominant "170" or "-".
+// How far below its strongest band a spectrum's bars reach, in text and on the page.
+constexpr double spectrum_range_db = 60;
+
 std::string ms_text(double ms);
 std::string rms_text(double rms);
 std::string dominant_text(const sample_figures& figures);

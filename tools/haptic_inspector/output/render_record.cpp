@@ -43,7 +43,10 @@ bool render(const record_showing& what, output_format format, const render_choic
                                             context.profile_rows_error);
             doc.legend = record_legend(report.actuator.has_value());
             page_section section{"record", "Record", {}, {}, {}, ""};
-            section.cards.push_back(record_card(report, name, name));
+            section.cards.push_back(record_card(report, name, name, choices.plot));
+            // The one card shows its spectrum; a list's cards keep theirs folded.
+            if (section.cards.back().spectrum_chart)
+                section.cards.back().spectrum_chart->open = true;
             doc.sections.push_back(std::move(section));
             print_page(doc);
             return true;

@@ -43,16 +43,26 @@ void print_list_page(const library_report& report, const render_choices& choices
     doc.header = one_library_header("haptic_inspector list: " + shown, context.files, facts,
                                     context.profile_rows, context.profile_rows_error);
     doc.legend = record_legend(choices.model.has_value());
+    std::vector<std::string> labels;
     for (const set_report& set : report.sets) {
         const std::string label = !set.asked.empty() ? set.asked
                                   : set.name.empty() ? "unnamed"
                                                      : set.name;
+        labels.push_back(label);
         page_section section{label, "Set " + label, {}, {}, {}, ""};
         if (choices.all) section.paragraphs.push_back(set.description);
+        if (page_table table = records_table(set, label); !table.rows.empty()) {
+            section.tables.push_back(std::move(table));
+        }
         for (const record_report& r : set.records) {
             section.cards.push_back(record_card(r, label, label));
         }
         doc.sections.push_back(std::move(section));
+    }
+    if (choices.all) {
+        page_section across{"across", "Each record across the sets", {}, {}, {}, ""};
+        across.tables = across_sets_tables(report.sets, labels);
+        doc.sections.push_back(std::move(across));
     }
     print_page(doc);
 }

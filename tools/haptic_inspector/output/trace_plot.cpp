@@ -105,7 +105,9 @@ void draw_line(cairo_t* cr, const panel_scale& at, const trace_line& line) {
         dashed(cr, ring_end_dashes);
         set_colour(cr, line.colour);
         cairo_set_line_width(cr, 1);
-        vertical(cr, at.x_of(*line.ring_end, line.span), box.y, box.y + box.height);
+        // Before the first sample of the quiet, as the review page draws it.
+        vertical(cr, box.x + sample_edge_fraction(*line.ring_end, line.span) * box.width, box.y,
+                 box.y + box.height);
         cairo_set_dash(cr, nullptr, 0, 0);
     }
 }

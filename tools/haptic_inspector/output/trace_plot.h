@@ -47,8 +47,8 @@ struct trace_line {
     double span = 0;
     trace_colour colour = colour_a;
     double alpha = 1;
-    // For an acceleration: the first sample (of span) from which |a| stays below 10% of the
-    // peak, drawn as a dotted vertical line in the line's colour.
+    // For an acceleration: where the ring-down the figures measure ends (of span), drawn as a
+    // dotted vertical line in the line's colour before that sample.
     std::optional<double> ring_end = std::nullopt;
 };
 

@@ -56,6 +56,7 @@ struct plot_values {
 struct acceleration_trace {
     plot_values values;  // at the middle of each sample period, from the drive's first sample
     double peak = 0;
+    // Where the ring-down that the figures measure ends (actuator_prediction::ring_down_end).
     std::optional<size_t> ring_end = std::nullopt;
     size_t plotted = 0;  // the samples worth showing: the drive and its ring-down
     // How many values stand for one sample: 1, or for a long drive's envelope 2 / stride (each
