@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "formats/json_path.h"
+#include "formats/json_positions.h"
+
 namespace inspector {
 
 namespace {
@@ -12,29 +15,37 @@ using nlohmann::json;
 
 class checker {
   public:
-    explicit checker(std::vector<finding>* findings) : findings_(findings) {}
+    checker(const json_positions& positions, std::vector<finding>* findings)
+        : positions_(positions), findings_(findings) {}
 
-    void fault(const std::string& where, const char* rule, const std::string& message) {
-        findings_->push_back({severity::fault, rule, where, 0, message});
+    void fault(const json_path& where, const char* rule, const std::string& message) {
+        add(severity::fault, where, rule, message);
     }
-    void note(const std::string& where, const char* rule, const std::string& message) {
-        findings_->push_back({severity::note, rule, where, 0, message});
+    void note(const json_path& where, const char* rule, const std::string& message) {
+        add(severity::note, where, rule, message);
     }
 
     void check_document(const json& doc);
 
   private:
-    void check_event(const json& event, const std::string& where);
-    void check_curve(const json& curve, const std::string& where);
+    void check_event(const json& event, const json_path& where);
+    void check_curve(const json& curve, const json_path& where);
     // A number at least 0 under key, or its default (with a note) when the key is absent.
-    double time_of(const json& object, const char* key, const std::string& where, const char* rule);
+    double time_of(const json& object, const char* key, const json_path& where, const char* rule);
     // A value of 0..1, clamped with a note outside it.
-    void check_unit_value(const json& value, const std::string& where);
+    void check_unit_value(const json& value, const json_path& where);
 
+    // A finding names the key path and the line and column where that value starts.
+    void add(severity level, const json_path& where, const char* rule, const std::string& message) {
+        const text_position at = positions_.at(where);
+        findings_->push_back({level, rule, where.text(), at.line, message, at.column});
+    }
+
+    const json_positions& positions_;
     std::vector<finding>* findings_;
 };
 
-double checker::time_of(const json& object, const char* key, const std::string& where,
+double checker::time_of(const json& object, const char* key, const json_path& where,
                         const char* rule) {
     auto found = object.find(key);
     if (found == object.end()) {
@@ -42,13 +53,13 @@ double checker::time_of(const json& object, const char* key, const std::string& 
         return 0;
     }
     if (!found->is_number() || found->get<double>() < 0) {
-        fault(where + "." + key, rule, "is " + found->dump() + ", not a time of 0 s or more");
+        fault(where.key(key), rule, "is " + found->dump() + ", not a time of 0 s or more");
         return 0;
     }
     return found->get<double>();
 }
 
-void checker::check_unit_value(const json& value, const std::string& where) {
+void checker::check_unit_value(const json& value, const json_path& where) {
     if (!value.is_number()) {
         fault(where, "parameter-value", "is " + value.dump() + ", not a number");
     } else if (value.get<double>() < 0 || value.get<double>() > 1) {
@@ -56,7 +67,7 @@ void checker::check_unit_value(const json& value, const std::string& where) {
     }
 }
 
-void checker::check_event(const json& event, const std::string& where) {
+void checker::check_event(const json& event, const json_path& where) {
     if (!event.is_object()) return fault(where, "event", "is not an object");
     time_of(event, "Time", where, "event-time");
     auto type = event.find("EventType");
@@ -66,7 +77,7 @@ void checker::check_event(const json& event, const std::string& where) {
     } else if (*type == "HapticContinuous") {
         continuous = true;
     } else if (*type != "HapticTransient") {
-        fault(where + ".EventType", "event-type",
+        fault(where.key("EventType"), "event-type",
               "is " + type->dump() + ", not HapticTransient or HapticContinuous");
     }
     if (continuous) {
@@ -74,21 +85,21 @@ void checker::check_event(const json& event, const std::string& where) {
         if (duration == event.end()) {
             note(where, "event-duration", "EventDuration is missing: the default is taken");
         } else if (!duration->is_number() || duration->get<double>() < 0) {
-            fault(where + ".EventDuration", "event-duration",
+            fault(where.key("EventDuration"), "event-duration",
                   "is " + duration->dump() + ", not a duration of 0 s or more");
         } else if (duration->get<double>() > max_continuous_seconds) {
-            fault(where + ".EventDuration", "continuous-length",
+            fault(where.key("EventDuration"), "continuous-length",
                   duration->dump() + " s is longer than a continuous event lasts (30 s)");
         }
     }
     auto parameters = event.find("EventParameters");
     if (parameters == event.end()) return;
     if (!parameters->is_array()) {
-        return fault(where + ".EventParameters", "event-parameters", "is not an array");
+        return fault(where.key("EventParameters"), "event-parameters", "is not an array");
     }
     for (size_t i = 0; i < parameters->size(); ++i) {
         const json& parameter = (*parameters)[i];
-        std::string at = where + ".EventParameters[" + std::to_string(i) + "]";
+        const json_path at = where.key("EventParameters").index(i);
         if (!parameter.is_object()) {
             fault(at, "event-parameters", "is not an object");
             continue;
@@ -104,12 +115,12 @@ void checker::check_event(const json& event, const std::string& where) {
         if (value == parameter.end()) {
             fault(at, "parameter-value", "ParameterValue is missing");
         } else {
-            check_unit_value(*value, at + ".ParameterValue");
+            check_unit_value(*value, at.key("ParameterValue"));
         }
     }
 }
 
-void checker::check_curve(const json& curve, const std::string& where) {
+void checker::check_curve(const json& curve, const json_path& where) {
     if (!curve.is_object()) return fault(where, "curve", "is not an object");
     auto id = curve.find("ParameterID");
     if (id == curve.end() || (*id != "HapticIntensityControl" && *id != "HapticSharpnessControl")) {
@@ -127,7 +138,7 @@ void checker::check_curve(const json& curve, const std::string& where) {
     }
     for (size_t i = 0; i < points->size(); ++i) {
         const json& point = (*points)[i];
-        std::string at = where + ".ParameterCurveControlPoints[" + std::to_string(i) + "]";
+        const json_path at = where.key("ParameterCurveControlPoints").index(i);
         if (!point.is_object()) {
             fault(at, "curve-points", "is not an object");
             continue;
@@ -141,28 +152,28 @@ void checker::check_curve(const json& curve, const std::string& where) {
 }
 
 void checker::check_document(const json& doc) {
-    if (!doc.is_object()) return fault("document", "top", "is not a JSON object");
+    if (!doc.is_object()) return fault(json_path(), "top", "is not a JSON object");
     auto version = doc.find("Version");
     if (version == doc.end()) {
-        note("document", "version", "Version is missing: taken as 1.0");
+        note(json_path(), "version", "Version is missing: taken as 1.0");
     } else if (!version->is_number() || version->get<double>() != 1.0) {
-        fault("Version", "version", "is " + version->dump() + ", not 1.0");
+        fault(json_path().key("Version"), "version", "is " + version->dump() + ", not 1.0");
     }
     auto pattern = doc.find("Pattern");
     if (pattern == doc.end() || !pattern->is_array()) {
-        return fault("document", "pattern", "Pattern is missing or not an array");
+        return fault(json_path(), "pattern", "Pattern is missing or not an array");
     }
     for (size_t i = 0; i < pattern->size(); ++i) {
         const json& item = (*pattern)[i];
-        std::string where = "Pattern[" + std::to_string(i) + "]";
+        const json_path where = json_path().key("Pattern").index(i);
         bool event = item.is_object() && item.contains("Event");
         bool curve = item.is_object() && item.contains("ParameterCurve");
         if (!item.is_object() || item.size() != 1 || event == curve) {
             fault(where, "pattern", "holds exactly one Event or ParameterCurve");
         } else if (event) {
-            check_event(item["Event"], where + ".Event");
+            check_event(item["Event"], where.key("Event"));
         } else {
-            check_curve(item["ParameterCurve"], where + ".ParameterCurve");
+            check_curve(item["ParameterCurve"], where.key("ParameterCurve"));
         }
     }
 }
@@ -222,7 +233,7 @@ std::vector<finding> check_ahap(const std::string& text, size_t max_bytes) {
         findings.push_back(not_json(text));
         return findings;
     }
-    checker(&findings).check_document(doc);
+    checker(json_positions(text), &findings).check_document(doc);
     return findings;
 }
 

@@ -1,4 +1,4 @@
-// What a format's validator found: where (the element or key, and the line), which rule, and
+// What a format's validator found: where (the element or key path, and the line), which rule, and
 // whether the platform refuses the file for it or only adjusts what it reads.
 #pragma once
 
@@ -16,8 +16,9 @@ struct finding {
     severity level = severity::fault;
     std::string rule;     // a short name, e.g. "primitive-scale"
     std::string where;    // the element ("primitive-effect") or the key path ("Pattern[2].Event")
-    int line = 0;         // 1-based; 0 when the format has no lines to give (JSON)
+    int line = 0;         // 1-based; 0 when there is none to give (a file too big to read)
     std::string message;  // what is wrong, with the value as written
+    int column = 0;       // 1-based, where the format gives one (AHAP); else 0
 };
 
 bool has_faults(const std::vector<finding>& findings);

@@ -89,6 +89,7 @@ nlohmann::ordered_json validation_json(const validation_report& report) {
                     {"rule", f.rule},
                     {"where", f.where}};
             one["line"] = f.line > 0 ? nlohmann::ordered_json(f.line) : nullptr;
+            one["column"] = f.column > 0 ? nlohmann::ordered_json(f.column) : nullptr;
             one["message"] = f.message;
             findings.push_back(one);
         }
