@@ -408,5 +408,81 @@ TEST(Ahap, TextThatIsNotJsonIsPlacedOnItsLine) {
     }
 }
 
+// Each finding is placed where its value starts, found by its key path: across lines, on one
+// minified line, past strings whose escapes would mislead a scanner that skipped them.
+TEST(Ahap, FindingsArePlacedWhereTheirValueStarts) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* rule;
+        const char* where;
+        int line;
+        int column;
+    } cases[] = {
+            {"pretty-printed, the value a line below its key",
+             R"({
+  "Version": 1.0,
+  "Pattern": [
+    {"Event": {"Time": 0, "EventType": "HapticTransient"}},
+    {"Event": {"EventType": "HapticContinuous",
+               "EventDuration":
+                   31}}
+  ]
+}
+)",
+             "continuous-length", "Pattern[1].Event.EventDuration", 7, 20},
+            {"a note on the object missing a key",
+             "{\"Pattern\": [\n  {\"Event\": {\"EventType\": \"HapticTransient\"}},\n"
+             "  {\"Event\": {\"EventType\": \"HapticTransient\"}}]}",
+             "event-time", "Pattern[1].Event", 3, 13},
+            {"minified, the first fault",
+             R"({"Version":1.0,"Pattern":[{"Event":{"Time":-1,"EventType":"HapticTransient"}},)"
+             R"({"Event":{"EventType":"HapticContinuous","EventDuration":31}}]})",
+             "event-time", "Pattern[0].Event.Time", 1, 44},
+            {"minified, the second fault",
+             R"({"Version":1.0,"Pattern":[{"Event":{"Time":-1,"EventType":"HapticTransient"}},)"
+             R"({"Event":{"EventType":"HapticContinuous","EventDuration":31}}]})",
+             "continuous-length", "Pattern[1].Event.EventDuration", 1, 136},
+            {"after escaped quotes, brackets, \\n and a closing backslash",
+             R"({"Metadata": {"Project": "say \"}]\" {\n", "Path": "C:\\"},
+ "Version": 2, "Pattern": []})",
+             "version", "Version", 2, 13},
+            {"through nested arrays",
+             R"({"Version": 1.0, "Pattern": [
+  {"Event": {"EventType": "HapticTransient"}},
+  {"ParameterCurve": {"ParameterID": "HapticIntensityControl", "Time": 0,
+    "ParameterCurveControlPoints": [
+      {"Time": 0, "ParameterValue": 0.5},
+      {"Time": 0.1, "ParameterValue": 0.2},
+      {"Time": -0.2, "ParameterValue": 1}]}}]})",
+             "event-time", "Pattern[1].ParameterCurve.ParameterCurveControlPoints[2].Time", 7, 16},
+            // nlohmann keeps a repeated key's last value, and the finding is about that one.
+            {"a repeated key", "{\"Version\": 2,\n \"Version\": 3, \"Pattern\": []}", "version",
+             "Version", 2, 13},
+            {"a key written with an escape", R"({"Pattern": [], "Vers\u0069on": "1.0"})", "version",
+             "Version", 1, 33},
+            {"columns in characters, not bytes",
+             R"({"Metadata": {"Project": "héllo wörld"}, "Version": 2, "Pattern": []})", "version",
+             "Version", 1, 53},
+            {"the whole document", "\n\n  [1]", "top", "document", 3, 3},
+            // Nesting past what is indexed is read over, and the values after it still placed.
+            {"after deep nesting",
+             "{\"Metadata\": " + std::string(100000, '[') + std::string(100000, ']') +
+                     ",\n \"Version\": 2, \"Pattern\": []}",
+             "version", "Version", 2, 13},
+    };
+    for (const auto& c : cases) {
+        const std::vector<finding> findings = check_ahap(c.text);
+        const finding* found = nullptr;
+        for (const finding& f : findings) {
+            if (f.rule == c.rule && f.where == c.where) found = &f;
+        }
+        ASSERT_NE(found, nullptr) << c.name << ": no " << c.rule << " at " << c.where << " in\n"
+                                  << findings_text(findings);
+        EXPECT_EQ(found->line, c.line) << c.name;
+        EXPECT_EQ(found->column, c.column) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace inspector
