@@ -43,8 +43,8 @@ std::vector<file_case> file_cases() {
              R"({"Version": 1.0, "Pattern": [{"Event": {"Time": 0, "EventType": "HapticTransient",
              "EventParameters": [{"ParameterID": "HapticIntensity", "ParameterValue": 1.5}]}}]})",
              "AHAP: valid, 1 note",
-             "Pattern[0].Event.EventParameters[0].ParameterValue: parameter-range (note): 1.5 "
-             "is clamped to 0..1"},
+             "line 2: Pattern[0].Event.EventParameters[0].ParameterValue: parameter-range (note): "
+             "1.5 is clamped to 0..1"},
             {"scale.xml",
              "<vibration-effect>\n  <primitive-effect name=\"click\" scale=\"1.5\"/>\n"
              "</vibration-effect>\n",
@@ -67,7 +67,7 @@ std::vector<file_case> file_cases() {
             {"long.json",
              R"({"Pattern": [{"Event": {"EventType": "HapticContinuous", "EventDuration": 31}}]})",
              "AHAP: 1 fault, 2 notes",
-             "Pattern[0].Event.EventDuration: continuous-length: 31 s is longer"},
+             "line 1: Pattern[0].Event.EventDuration: continuous-length: 31 s is longer"},
             {"empty.xml", "", "vibration XML: 1 fault", "line 1: document: xml: Document is empty"},
             {"notes.txt", "remember to buy milk\n", "vibration XML: 1 fault",
              "line 1: document: xml: Start tag expected"},
@@ -141,10 +141,11 @@ TEST(validate, json_names_the_rule_the_element_and_the_line) {
     scratch_folder dir;
     const std::string scale = write(dir, "scale.xml", file_cases()[2].text);
     const std::string binary = write(dir, "b.xml", "<\xff\xfe/>");
-    const run_result run = run_inspector({"validate", "--format", "json", scale, binary});
+    const std::string pattern = write(dir, "long.json", file_cases()[5].text);
+    const run_result run = run_inspector({"validate", "--format", "json", scale, binary, pattern});
     EXPECT_EQ(run.status, 1) << run.err;
     // Python's json reads it, a binary file's bytes in its messages and all.
-    EXPECT_EQ(read_json(run.out)["files#"], "2");
+    EXPECT_EQ(read_json(run.out)["files#"], "3");
     const json doc = json::parse(run.out);
     EXPECT_FALSE(doc.at("valid"));
     const json& first = doc.at("files")[0];
@@ -153,9 +154,14 @@ TEST(validate, json_names_the_rule_the_element_and_the_line) {
     ASSERT_EQ(first.at("findings").size(), 1u);
     EXPECT_EQ(first.at("findings")[0],
               json::parse(R"({"severity": "fault", "rule": "primitive-scale",
-                  "where": "<primitive-effect>", "line": 2,
+                  "where": "<primitive-effect>", "line": 2, "column": null,
                   "message": "scale \"1.5\" is not within 0..1"})"));
     EXPECT_FALSE(doc.at("files")[1].at("valid"));
+    // An AHAP finding: its key path, and the line and column its value starts at.
+    const json& fault = doc.at("files")[2].at("findings")[2];
+    EXPECT_EQ(fault.at("where"), "Pattern[0].Event.EventDuration");
+    EXPECT_EQ(fault.at("line"), 1);
+    EXPECT_EQ(fault.at("column"), 75);
 }
 
 TEST(validate, refuses_what_it_cannot_use) {
