@@ -465,6 +465,10 @@ TEST(Ahap, FindingsArePlacedWhereTheirValueStarts) {
              R"({"Metadata": {"Project": "héllo wörld"}, "Version": 2, "Pattern": []})", "version",
              "Version", 1, 53},
             {"the whole document", "\n\n  [1]", "top", "document", 3, 3},
+            {"after a byte order mark", "\xef\xbb\xbf{\"Version\": 2, \"Pattern\": []}", "version",
+             "Version", 1, 13},
+            {"lines ending in CRLF", "{\"Pattern\": [],\r\n\"Version\": 2}", "version", "Version",
+             2, 12},
             // Nesting past what is indexed is read over, and the values after it still placed.
             {"after deep nesting",
              "{\"Metadata\": " + std::string(100000, '[') + std::string(100000, ']') +

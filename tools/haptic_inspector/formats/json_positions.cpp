@@ -12,7 +12,10 @@ bool is_space(char c) {
 // line breaks, so lines end only in the whitespace between tokens.
 class scanner {
   public:
-    explicit scanner(const std::string& text) : text_(text) {}
+    // A UTF-8 byte order mark, which nlohmann reads past, is no value and takes no column.
+    explicit scanner(const std::string& text) : text_(text) {
+        if (text_.compare(0, 3, "\xef\xbb\xbf") == 0) at_ = line_start_ = 3;
+    }
 
     bool done() const { return at_ >= text_.size(); }
     char peek() const { return text_[at_]; }
