@@ -20,6 +20,7 @@ bool render(const check_report& report, output_format format, const render_choic
                                             {{"verdict", summary_text(report)}},
                                             context.profile_rows, context.profile_rows_error);
             doc.sections = check_sections(report);
+            if (!report.named.empty()) doc.legend = record_legend(false);
             print_page(doc);
             return true;
         }
