@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inspector_faults.h"
 #include "inspector_run.h"
 
 namespace {
@@ -40,6 +41,10 @@ TEST(Page, EachCommandWritesOneSelfContainedDocument) {
             {{"compose", "click:0.6", "50ms", "thud", "--format", "html"}, 0, 1},
             {{"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY, "--format", "html"}, 1, 4},
             {{"check", LIBRARY_PATH, "--format", "html"}, 0, 0},
+            // a card for each record a fault names (0x8003, 0x18003 and 1), linked from it;
+            // and a record with no samples to read, named as text with no card
+            {{"check", fault_libraries.at("minus_128"), "--format", "html"}, 1, 3},
+            {{"check", fault_libraries.at("null_click_samples"), "--format", "html"}, 1, 0},
             // a card for each setting that plays, OFF among them
             {{"feel", "click:0.6", "50ms", "thud", "--bypass", "--format", "html"}, 0, 4},
     };

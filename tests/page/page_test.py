@@ -4,6 +4,9 @@ python3-selenium through Debian's chromedriver (nothing downloads a browser).
 
 usage: page_test.py INSPECTOR LIBRARY [unittest arguments, e.g. LibraryPage]
 
+check's page of a faulty library is made on the fault fixtures that FAULT_MINUS_128 and
+FAULT_NULL_CLICK_SAMPLES name (tests/inspector/fixtures/faulty_library.cpp).
+
 Each page is made by the inspector on the built library (or on a copy of it with one sample
 changed), opened from disk, and checked against what the library serves in this very process
 (through ctypes) and against the inspector's JSON report."""
@@ -360,6 +363,13 @@ return Array.from(document.querySelectorAll('main a[href^="#"]')).map(a => {
           to && to.querySelector('h3') ? to.querySelector('h3').textContent : null,
           a.closest('table') ? a.closest('section').id : null];
 });
+"""
+
+# Per row of check's faults, each record it names: its id and where it links (null for text).
+FAULT_RECORDS = """
+return Array.from(document.querySelectorAll('#faults tbody tr')).map(tr =>
+  Array.from(tr.cells[2].querySelectorAll('.id')).map(id =>
+    [id.textContent, id.matches('a') ? id.getAttribute('href') : null]));
 """
 
 # Per table, the width it takes past its box, and any caption or cell cut by its box.
@@ -1190,6 +1200,13 @@ class CompositionAndCheckPages(PageChecks):
         cls.long_count = len(cls.long_samples)
         cls.check = write_page(cls.folder, "check.html", "check", LIBRARY)
         cls.check_json = json.loads(inspector("check", LIBRARY, "--format", "json"))
+        # Faults of records it can draw (three samples at -128 in spin, one in double click),
+        # and of one it cannot (a null samples pointer).
+        cls.faulty = os.environ["FAULT_MINUS_128"]
+        cls.faulty_check = write_page(cls.folder, "faulty_check.html", "check", cls.faulty,
+                                      statuses=(1,))
+        cls.null_check = write_page(cls.folder, "null_check.html", "check",
+                                    os.environ["FAULT_NULL_CLICK_SAMPLES"], statuses=(1,))
 
     @classmethod
     def tearDownClass(cls):
@@ -1357,6 +1374,33 @@ class CompositionAndCheckPages(PageChecks):
                 self.assertGreaterEqual(max(xs), self.long_count - stride, label)
         self.assertEqual(browser.js("return document.querySelectorAll('polyline[data-stride]')"
                                     ".length"), 2)
+
+    def test_check_faults_link_their_records_to_cards_of_their_samples(self):
+        browser.open(self.faulty_check)
+        named = browser.js(FAULT_RECORDS)
+        cards = {card["id"]: card for card in browser.js(READ_CARDS)}
+        ids = [text for row in named for text, _ in row]
+        self.assertEqual(ids, ["0x8003", "0x18003", "1"])
+        for row in named:
+            for text, href in row:
+                self.assertIsNotNone(href, f"{text} is not a link")
+                card = cards.get(href[1:])
+                self.assertIsNotNone(card, f"{text} links to {href}, which is no card")
+                shown = json.loads(inspector("show", text, "--library", self.faulty,
+                                             "--format", "json"))["samples"]
+                self.assertEqual([round(v) for _, v in card["traces"]["samples"]], shown, text)
+        self.assertEqual(len(cards), 3, "a card for each record named, and no other")
+        self.assert_links_reach_cards()
+        self.assert_nothing_cut(self.faulty_check)
+        self.assert_fits(self.faulty_check)
+        self.assert_offline_and_quiet()
+        # A record with nothing to draw: its id is text, and the fault's own words say why.
+        browser.open(self.null_check)
+        self.assertEqual(browser.js(FAULT_RECORDS), [[["0", None]]])
+        self.assertIn("null samples pointer",
+                      browser.js("return document.querySelector('#faults td:nth-child(2)')"
+                                 ".textContent"))
+        self.assertEqual(browser.js("return document.querySelectorAll('article').length"), 0)
 
     def test_check_page_has_the_rules_faults_and_durations(self):
         browser.open(self.check)

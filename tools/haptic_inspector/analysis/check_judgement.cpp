@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "analysis/analyse.h"
 #include "analysis/check_rules.h"
 #include "analysis/samples.h"
 #include "model/set_name_list.h"
@@ -31,7 +32,7 @@ void add_fault(check_report* report, size_t rule, const std::vector<uint32_t>& n
             return;
         }
     }
-    report->faults.push_back({rule, numbers, what, {profile}});
+    report->faults.push_back({rule, numbers, what, {profile}, {}});
 }
 
 bool same_contents(const record& a, const record& b) {
@@ -282,6 +283,36 @@ void take_notes(check_report* report, const check_calls& calls) {
     }
 }
 
+// The records the faults name, each kept once with its figures so that a page can draw it;
+// taken from the calls already made, not asked again.
+void name_records(check_report* report, const check_calls& calls) {
+    for (check_fault& fault : report->faults) {
+        fault.drawn.clear();
+        for (uint32_t number : fault.numbers) {
+            const size_t g = fault.profiles.front();
+            const record* rec = served_under(calls, g, number);
+            if (rec == nullptr || rec->rate_hz == 0 || rec->samples.empty()) {
+                fault.drawn.push_back(std::nullopt);
+                continue;
+            }
+            auto known = std::find_if(report->named.begin(), report->named.end(),
+                                      [&](const named_record& n) {
+                                          return n.profile == g && n.report.rec.number == number;
+                                      });
+            if (known == report->named.end()) {
+                named_record named{g, {}};
+                named.report.rec = *rec;
+                named.report.asked = number;
+                named.report.figures = figures_of(rec->stream(), &named.report.bands);
+                named.report.lobes = lobes_of(rec->stream());
+                report->named.push_back(std::move(named));
+                known = report->named.end() - 1;
+            }
+            fault.drawn.push_back(static_cast<size_t>(known - report->named.begin()));
+        }
+    }
+}
+
 }  // namespace
 
 bool check_report::passed() const {
@@ -331,6 +362,7 @@ check_report judge_check(const std::string& library, const check_calls& calls) {
     judge_stability(&report, calls);
     judge_served(&report, calls);
     merge_faults(&report);
+    name_records(&report, calls);
     judge_rules(&report, calls);
     take_notes(&report, calls);
     return report;

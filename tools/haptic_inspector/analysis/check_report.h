@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/report.h"
+
 namespace inspector {
 
 // A rule is ok only when every call it judges was made and none broke it; when a call was not
@@ -31,6 +33,16 @@ struct check_fault {
     std::vector<uint32_t> numbers;  // empty: not a number's (e.g. output while loading)
     std::string what;               // "a rate of 0 Hz, not 24000"
     std::vector<size_t> profiles;   // indexes into check_report::profiles
+    // Per number, its record in check_report::named to draw; none where there is none to draw
+    // (null, a call that ended the loader, refused unread, no rate for a time axis, no
+    // samples), which what already says.
+    std::vector<std::optional<size_t>> drawn;
+};
+
+// A record a fault names, as the first call under the fault's first profile read it.
+struct named_record {
+    size_t profile;  // into check_report::profiles
+    record_report report;
 };
 
 // A primitive's duration in ms under each set (check_report::sets order) and the longest under
@@ -85,6 +97,7 @@ struct check_report {
 
     std::vector<rule_result> rules;  // check_rules() order
     std::vector<check_fault> faults;
+    std::vector<named_record> named;  // each (profile, number) once, in the faults' order
     std::vector<duration_note> durations;
     std::vector<length_note> lengths;
     std::vector<edge_note> edges;

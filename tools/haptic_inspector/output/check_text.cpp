@@ -29,10 +29,7 @@ std::string profile_label(const std::optional<std::string>& profile) {
 // "with the profile unset", "under profile \"crisp\"", "under every profile asked",
 // "under 2 profiles: unset, \"crisp\"".
 std::string profiles_text(const check_report& report, const std::vector<size_t>& profiles) {
-    if (profiles.size() == 1) {
-        const std::optional<std::string>& profile = report.profiles[profiles[0]];
-        return profile ? "under profile " + quoted(*profile) : "with the profile unset";
-    }
+    if (profiles.size() == 1) return profile_text(report.profiles[profiles[0]]);
     if (profiles.size() == report.profiles.size()) return "under every profile asked";
     std::string text = "under " + std::to_string(profiles.size()) + " profiles: ";
     for (size_t i = 0; i < profiles.size(); ++i) {
@@ -147,6 +144,10 @@ std::string check_rules_text(int columns) {
         text += wrapped(lead, lead.size(), rule.text, columns);
     }
     return text;
+}
+
+std::string profile_text(const std::optional<std::string>& profile) {
+    return profile ? "under profile " + quoted(*profile) : "with the profile unset";
 }
 
 std::string fault_text(const check_report& report, const check_fault& fault) {

@@ -538,6 +538,25 @@ page_table segment_table(const composition_report& report) {
     return table;
 }
 
+namespace {
+
+// A card of check's is named as a set's card is on list's page, by the profile it was asked
+// under in place of the set: the value where it is a plain word, else its place in the plan,
+// so that an odd value ("gentle\n", bytes that are not UTF-8) never reaches an id.
+std::string named_anchor(const check_report& report, const named_record& n) {
+    const std::optional<std::string>& profile = report.profiles[n.profile];
+    const bool plain = profile && !profile->empty() &&
+                       std::all_of(profile->begin(), profile->end(), [](char c) {
+                           return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                       });
+    const std::string label = !profile ? "profile-unset"
+                              : plain  ? *profile
+                                       : "profile-" + std::to_string(n.profile);
+    return anchor_of(label, n.report.rec.number);
+}
+
+}  // namespace
+
 std::vector<page_section> check_sections(const check_report& report) {
     page_section rules{"rules", "Rules", {}, {}, {}, ""};
     page_table table;
@@ -574,20 +593,41 @@ std::vector<page_section> check_sections(const check_report& report) {
         page_table list;
         list.head = {"rule", "fault", "records"};
         for (const check_fault& f : report.faults) {
-            // Each record a link where the page has its card; check's own page has none, so
-            // there they stay text rather than links to nothing.
+            // Each record a link to its card; one with no record to draw stays text, as what
+            // the fault says tells why.
             std::vector<page_link> records;
-            for (uint32_t number : f.numbers) {
-                records.push_back({format_number(number), anchor_of("", number)});
+            for (size_t i = 0; i < f.numbers.size(); ++i) {
+                const std::optional<size_t>& drawn = f.drawn[i];
+                records.push_back({format_number(f.numbers[i]),
+                                   drawn ? named_anchor(report, report.named[*drawn]) : ""});
             }
-            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f),
-                                 records.empty() ? "-" : ""});
+            list.rows.push_back(
+                    {check_rules()[f.rule].id, fault_text(report, f), records.empty() ? "-" : ""});
             list.links.push_back({{}, {}, records});
             list.row_classes.push_back("fault");
         }
         faults.tables.push_back(list);
     }
     sections.push_back(faults);
+
+    if (!report.named.empty()) {
+        page_section records{"records", "Records the faults name", {}, {}, {}, ""};
+        records.paragraphs.push_back(
+                "Each as the first call under the first profile of its fault returned it.");
+        for (const named_record& n : report.named) {
+            page_card card = record_card(n.report, "", profile_text(report.profiles[n.profile]));
+            card.anchor = named_anchor(report, n);
+            // check does not look for what records share: no "none" that was never looked for.
+            card.notes.erase(std::remove_if(card.notes.begin(), card.notes.end(),
+                                            [](const page_fact& fact) {
+                                                return fact.label == "same array" ||
+                                                       fact.label == "same samples";
+                                            }),
+                             card.notes.end());
+            records.cards.push_back(card);
+        }
+        sections.push_back(records);
+    }
 
     page_section notes{"durations", "Durations and notes", {}, {}, {}, ""};
     page_table durations;

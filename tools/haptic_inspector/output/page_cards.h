@@ -55,7 +55,8 @@ page_card played_card(const std::string& anchor, const std::string& heading,
                       const std::string& kicker, const effect_stream& stream,
                       const actuator_prediction* prediction, double scale);
 
-// check's rules and faults, and its notes as tables.
+// check's rules and faults, a card for each record a fault names (each id of the faults a
+// link to it), and its notes as tables.
 std::vector<page_section> check_sections(const check_report& report);
 
 // The legend's entries for the marks a page of these kinds draws.

@@ -1,6 +1,8 @@
 // Rendering check's report.
 #include <stdio.h>
 
+#include <algorithm>
+
 #include "output/check_json.h"
 #include "output/check_text.h"
 #include "output/page_cards.h"
@@ -20,6 +22,11 @@ bool render(const check_report& report, output_format format, const render_choic
                                             {{"verdict", summary_text(report)}},
                                             context.profile_rows, context.profile_rows_error);
             doc.sections = check_sections(report);
+            if (!report.named.empty()) {
+                doc.legend = record_legend(std::any_of(
+                        report.named.begin(), report.named.end(),
+                        [](const named_record& n) { return n.report.actuator.has_value(); }));
+            }
             print_page(doc);
             return true;
         }
