@@ -140,6 +140,31 @@ void add_sound(page_card* card, const std::string& label, const effect_stream& s
                                    " a page plays; --format wav writes them to a file"});
 }
 
+// The predicted acceleration as sound, from the values the card's panel is drawn from and as far
+// as it draws them: the drive and its ring-down (until below 10% of the peak, and a twentieth
+// more), not the quiet tail the model follows on, which would make a page of every set twice
+// the size for nothing heard. Normalised to its own peak, so that a weak record's ring is heard
+// as clearly as a strong one's. A prediction kept in columns (longer than an analysis keeps
+// sample by sample) has no samples to play; one that never moves, no sound.
+void add_acceleration_sound(page_card* card, const std::string& label,
+                            const actuator_prediction& prediction, uint32_t rate_hz) {
+    const std::string what = label.empty() ? "acceleration sound" : label + " acceleration sound";
+    if (prediction.stride > 1 || prediction.acceleration.size() > page_sound_samples) {
+        card->notes.push_back(
+                {what, "not in the page: " + std::to_string(prediction.followed) +
+                               " samples are more than a page plays; the plot shows them"});
+        return;
+    }
+    const size_t count = std::min(prediction.acceleration.size(), prediction.span);
+    std::vector<int8_t> sound =
+            normalised_sound(prediction.acceleration.data(), count, prediction.figures.peak);
+    if (sound.empty()) return;
+    effect_stream stream{0, static_cast<uint32_t>(sound.size()), rate_hz, sound.data()};
+    page_sound s{label, wav_data_uri(stream), sound.size(), rate_hz};
+    s.acceleration = true;
+    card->sounds.push_back(std::move(s));
+}
+
 std::string anchor_of(const std::string& set, uint32_t number) {
     return (set.empty() ? "record" : set) + "-" + format_number(number);
 }
@@ -292,6 +317,7 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     if (!r.bands.empty()) card.spectrum_chart = spectrum_of_record(r);
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (r.actuator) add_acceleration_sound(&card, "", r.actuator->prediction, stream.rate_hz);
     return card;
 }
 
@@ -469,7 +495,9 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     }
     note_envelopes(&card);
     add_sound(&card, "A", sa);
+    if (d.prediction_a) add_acceleration_sound(&card, "A", *d.prediction_a, sa.rate_hz);
     add_sound(&card, "B", sb);
+    if (d.prediction_b) add_acceleration_sound(&card, "B", *d.prediction_b, sb.rate_hz);
     return card;
 }
 
@@ -518,6 +546,9 @@ page_card composition_card(const composition_report& report, const std::string& 
     }
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (report.actuator) {
+        add_acceleration_sound(&card, "", report.actuator->prediction, stream.rate_hz);
+    }
     return card;
 }
 
@@ -580,8 +611,8 @@ std::vector<page_section> check_sections(const check_report& report) {
             for (uint32_t number : f.numbers) {
                 records.push_back({format_number(number), anchor_of("", number)});
             }
-            list.rows.push_back({check_rules()[f.rule].id, fault_text(report, f),
-                                 records.empty() ? "-" : ""});
+            list.rows.push_back(
+                    {check_rules()[f.rule].id, fault_text(report, f), records.empty() ? "-" : ""});
             list.links.push_back({{}, {}, records});
             list.row_classes.push_back("fault");
         }
@@ -653,6 +684,7 @@ page_card played_card(const std::string& anchor, const std::string& heading,
     }
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (prediction) add_acceleration_sound(&card, "", *prediction, stream.rate_hz);
     return card;
 }
 
