@@ -150,9 +150,10 @@ void add_acceleration_sound(page_card* card, const std::string& label,
                             const actuator_prediction& prediction, uint32_t rate_hz) {
     const std::string what = label.empty() ? "acceleration sound" : label + " acceleration sound";
     if (prediction.stride > 1 || prediction.acceleration.size() > page_sound_samples) {
-        card->notes.push_back(
-                {what, "not in the page: " + std::to_string(prediction.followed) +
-                               " samples are more than a page plays; the plot shows them"});
+        card->notes.push_back({what, "not in the page: the model's " +
+                                             std::to_string(prediction.followed) +
+                                             " samples are kept as each column's lowest and "
+                                             "highest value, for the plot, which do not play"});
         return;
     }
     const size_t count = std::min(prediction.acceleration.size(), prediction.span);
