@@ -164,8 +164,10 @@ TEST(Page, ALongTraceIsEachColumnsLowestAndHighestSampleAndSaysSo) {
     EXPECT_EQ(peak, 1000);
     EXPECT_NE(run.out.find("each mark spans " + std::to_string(drawn.stride) + " samples"),
               std::string::npos);
-    // The sound is the composition's own, every sample.
-    EXPECT_EQ(count_of(run.out, "<audio"), 1u);
+    // The sound is the composition's own, every sample, and beside it the acceleration's: a
+    // prediction this long is still kept sample by sample.
+    EXPECT_EQ(count_of(run.out, "<audio"), 2u);
+    EXPECT_EQ(count_of(run.out, "class=\"play accel\""), 1u);
     EXPECT_NE(run.out.find("data-samples=\"" + std::to_string(samples.size()) + "\""),
               std::string::npos);
 
@@ -186,6 +188,63 @@ TEST(Page, ASoundTooLongForThePageIsLeftToItsWavFile) {
     EXPECT_EQ(count_of(run.out, "button type=\"button\" class=\"play\""), 0u);
     EXPECT_NE(run.out.find("not in the page: 2171370 samples are more than the 2097152 a page "
                            "plays; --format wav writes them to a file"),
+              std::string::npos);
+}
+
+struct acceleration_sound_case {
+    std::vector<std::string> args;
+    int status;
+    size_t sounds;  // acceleration sounds, each with its button
+};
+
+// The acceleration plays where a card draws it and something moves: never without --actuator,
+// not for a no-op, on both sides of a diff; played, never repeated, on its own peak.
+TEST(Page, TheAccelerationPlaysWhereACardDrawsIt) {
+    const std::vector<acceleration_sound_case> cases = {
+            {{"list", "--format", "html"}, 0, 0},
+            // every record but the no-op
+            {{"list", "--format", "html", "--actuator", "default"}, 0, 14},
+            {{"show", "0x8000", "--format", "html", "--actuator", "default"}, 0, 0},
+            {{"compose", "click:0.6", "50ms", "thud", "--format", "html", "--actuator", "default"},
+             0,
+             1},
+            // the changed record, A and B
+            {{"diff", DIFF_BASE_LIBRARY, DIFF_ONE_SAMPLE_LIBRARY, "--format", "html", "--actuator",
+              "default"},
+             1,
+             2},
+    };
+    const std::regex sound(
+            "<audio preload=\"auto\" id=\"([^\"]*-accel-\\d+)\" src=\"data:audio/wav;base64,"
+            "UklGR[^\"]+\"[^>]*></audio><button type=\"button\" class=\"play accel\" "
+            "data-audio=\"([^\"]*)\" title=\"[^\"]*normalised to its own peak[^\"]*\">Play "
+            "(A |B )?acceleration</button>");
+    for (const acceleration_sound_case& c : cases) {
+        const run_result run = run_inspector(c.args);
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        size_t found = 0;
+        for (std::sregex_iterator it(run.out.begin(), run.out.end(), sound), end; it != end; ++it) {
+            EXPECT_EQ((*it)[1], (*it)[2]);
+            ++found;
+        }
+        EXPECT_EQ(found, c.sounds);
+        EXPECT_EQ(count_of(run.out, "class=\"play accel\""), c.sounds);
+        // Repeat stays the samples': one per samples' sound.
+        EXPECT_EQ(count_of(run.out, "class=\"repeat\""), count_of(run.out, "class=\"play\""));
+    }
+}
+
+TEST(Page, AnAccelerationKeptInColumnsIsNotPlayed) {
+    // 3.0 s: more than an analysis keeps sample by sample.
+    const run_result run =
+            run_inspector({"compose", "click", "1000ms", "click", "1000ms", "click", "1000ms",
+                           "click", "--format", "html", "--actuator", "default"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(count_of(run.out, "class=\"play\""), 1u);
+    EXPECT_EQ(count_of(run.out, "class=\"play accel\""), 0u);
+    EXPECT_NE(run.out.find("acceleration sound"), std::string::npos);
+    EXPECT_NE(run.out.find("samples are kept as each column&#39;s lowest and highest value"),
               std::string::npos);
 }
 

@@ -11,6 +11,7 @@ Each page is made by the inspector on the built library (or on a copy of it with
 changed), opened from disk, and checked against what the library serves in this very process
 (through ctypes) and against the inspector's JSON report."""
 
+import base64
 import ctypes
 import hashlib
 import io
@@ -24,6 +25,7 @@ import sys
 import tempfile
 import time
 import unittest
+import wave
 
 from PIL import Image
 from selenium import webdriver
@@ -198,6 +200,35 @@ Promise.all(audios.map(a => new Promise(resolve => {
   a.load();
 }))).then(done);
 """
+
+# Each acceleration sound with its card, its button's label and title, and the acceleration
+# trace that button names as the card draws it: its values in the panel's units (y = full - v).
+ACCELERATION_SOUNDS = """
+return Array.from(document.querySelectorAll('button.play.accel')).map(b => {
+  const card = b.closest('article.card'), label = b.textContent.replace(/^Play /, '');
+  const line = Array.from(card.querySelectorAll('polyline'))
+      .find(p => p.dataset.label === label);
+  const full = line ? +line.closest('svg').dataset.full : 0;
+  return {card: card.id, label: label, title: b.title, stride: line && line.dataset.stride,
+          src: document.getElementById(b.dataset.audio).getAttribute('src'),
+          drawn: line ? line.getAttribute('points').trim().split(' ')
+              .map(p => full - +p.split(',')[1]) : null};
+});
+"""
+
+# The ids of the page's audio elements that play.
+PLAYING = "return Array.from(document.querySelectorAll('audio')).filter(a => !a.paused)" \
+          ".map(a => a.id)"
+
+
+def wav_of_data_uri(uri):
+    """A data URI's WAV read as another program reads it: (rate, signed 8-bit samples)."""
+    head, _, data = uri.partition(",")
+    assert head == "data:audio/wav;base64", head
+    with wave.open(io.BytesIO(base64.b64decode(data))) as wav:
+        assert (wav.getnchannels(), wav.getsampwidth()) == (1, 1)
+        return wav.getframerate(), [b - 128 for b in wav.readframes(wav.getnframes())]
+
 
 # Text whose contrast with what is behind it is under WCAG AA's 4.5:1 (3:1 for large text).
 LOW_CONTRAST = """
@@ -409,6 +440,28 @@ class PageChecks(unittest.TestCase):
             .filter(v => /\\de[-+]|(^|[ ,])-0(?![.\\d])/.test(v)).slice(0, 3)""")
         self.assertEqual(bad, [], "numbers written with noise")
 
+    def assert_acceleration_sounds_play_the_drawn_acceleration(self, path, cards):
+        """Each acceleration sound is its trace as drawn, to the end drawn, on its own peak
+        (+-127 at it) within one 8-bit step; cards, the cards that must have one, with the
+        labels of their sounds."""
+        browser.open(path)
+        sounds = browser.js(ACCELERATION_SOUNDS)
+        self.assertEqual(sorted((s["card"], s["label"]) for s in sounds), sorted(cards))
+        for s in sounds:
+            what = f"{s['card']} {s['label']}"
+            self.assertIn("normalised to its own peak", s["title"], what)
+            rate, sound = wav_of_data_uri(s["src"])
+            self.assertEqual(rate, RATE, what)
+            self.assertEqual(max(abs(v) for v in sound), 127, f"{what}: not on its own peak")
+            if s["stride"]:
+                continue  # drawn in columns: the values above hold for the sound
+            drawn = s["drawn"]
+            self.assertEqual(len(sound), len(drawn), f"{what}: not as far as it is drawn")
+            # Drawn in thousandths of the panel's scale: on its own peak, the largest drawn.
+            peak = max(abs(v) for v in drawn)
+            worst = max(abs(v - d / peak * 127) for v, d in zip(sound, drawn))
+            self.assertLessEqual(worst, 1, f"{what}: {worst:.2f} steps from the drawn trace")
+
     def assert_offline_and_quiet(self):
         self.assertEqual(browser.console(), [], "console messages")
         # A data: URI never reaches the network; the page itself is the one file: request.
@@ -535,11 +588,44 @@ class LibraryPage(PageChecks):
         counts = {f"{name}-{r['number_text']}-audio-0": r["sample_count"]
                   for name, doc in self.json.items() for r in doc["records"] if r["served"]}
         browser.open(self.path)
-        durations = dict(browser.driver.execute_async_script(AUDIO_DURATIONS))
+        durations = {audio: duration for audio, duration in
+                     browser.driver.execute_async_script(AUDIO_DURATIONS) if "-audio-" in audio}
         self.assertEqual(sorted(durations), sorted(counts))
         for audio, count in counts.items():
             self.assertIsNotNone(durations[audio], f"{audio} did not decode")
             self.assertAlmostEqual(durations[audio], count / RATE, delta=0.5 / RATE, msg=audio)
+
+    def test_every_record_that_moves_plays_its_acceleration(self):
+        # A no-op moves nothing: no sound, no button.
+        moving = [(f"{name}-{r['number_text']}", "acceleration") for name, doc in
+                  self.json.items() for r in doc["records"] if r["served"] and
+                  r["actuator"]["peak"]]
+        self.assertEqual(len(moving), 70)
+        self.assert_acceleration_sounds_play_the_drawn_acceleration(self.path, moving)
+
+    def test_a_sound_started_stops_the_one_that_plays(self):
+        browser.open(self.path)
+        card = "#velkdef-1"
+        accel = browser.driver.find_element(By.CSS_SELECTOR, f"{card} button.play.accel")
+        self.assertEqual(browser.js(f"""
+            document.querySelector('{card} button.play:not(.accel)').click();
+            arguments[0].click();
+            return {PLAYING[len('return '):]}""", accel), ["velkdef-1-accel-0"])
+        self.assertEqual(browser.js(f"""
+            arguments[0].click();
+            document.querySelector('{card} button.play:not(.accel)').click();
+            return {PLAYING[len('return '):]}""", accel), ["velkdef-1-audio-0"])
+        # From the keyboard, and over a repeat, which stops.
+        repeat = browser.driver.find_element(By.CSS_SELECTOR, f"{card} button.repeat")
+        repeat.click()
+        time.sleep(0.3)
+        accel.send_keys(Keys.ENTER)
+        self.assertEqual(browser.js(PLAYING), ["velkdef-1-accel-0"])
+        self.assertEqual(repeat.get_attribute("aria-pressed"), "false")
+        started = browser.js("return window.__started")
+        self.assertTrue(started and all(stopped is not None for _, _, stopped in started),
+                        "a repeat left playing under the acceleration")
+        self.assert_offline_and_quiet()
 
     def test_reads_at_1280_and_390_px_with_aa_contrast(self):
         self.assert_fits(self.path)
@@ -781,6 +867,11 @@ class OneSetPage(PageChecks):
         browser.open(self.path)
         self.assert_tab_reaches_every_control()
         self.assert_offline_and_quiet()
+
+    def test_without_an_actuator_no_acceleration_plays(self):
+        browser.open(self.path)
+        self.assertEqual(browser.js(ACCELERATION_SOUNDS), [])
+        self.assertEqual(browser.js("return document.querySelectorAll('audio').length"), 15)
 
     def test_focus_and_hover_read_index_time_and_value(self):
         here = served(LIBRARY)[0x8001][0]
@@ -1159,6 +1250,12 @@ class DiffPage(PageChecks):
         self.assertTrue(any(abs(a - b) > 0.01 * max(a, b) for a, b in tops),
                         "no side clearly the stronger")
 
+    def test_each_side_plays_its_own_acceleration(self):
+        sides = [(c["id"], label) for c in self.cards for label in
+                 ("A acceleration", "B acceleration") if label in c["traces"]]
+        self.assertEqual(len(sides), 2 * len(self.touched))
+        self.assert_acceleration_sounds_play_the_drawn_acceleration(self.path, sides)
+
     def test_unchanged_records_play(self):
         for card in self.cards:
             self.assertTrue(card["audio"], card["id"])
@@ -1223,12 +1320,18 @@ class CompositionAndCheckPages(PageChecks):
                               ".map(li => li.textContent)")
         self.assertEqual(segments, ["click \u00d70.6", "delay 50 ms", "thud \u00d71",
                                     "light tick \u00d70.3"])
-        durations = browser.driver.execute_async_script(AUDIO_DURATIONS)
-        self.assertEqual(len(durations), 1)
-        self.assertAlmostEqual(durations[0][1], len(samples) / RATE, delta=0.5 / RATE)
+        durations = dict(browser.driver.execute_async_script(AUDIO_DURATIONS))
+        self.assertEqual(sorted(durations), ["composition-accel-0", "composition-audio-0"])
+        self.assertAlmostEqual(durations["composition-audio-0"], len(samples) / RATE,
+                               delta=0.5 / RATE)
         self.assert_offline_and_quiet()
         self.assert_tab_reaches_every_control()
         self.assert_fits(self.compose)
+        self.assert_acceleration_sounds_play_the_drawn_acceleration(
+                self.compose, [("composition", "acceleration")])
+        # Drawn in columns, it still plays whole.
+        self.assert_acceleration_sounds_play_the_drawn_acceleration(
+                self.long, [("composition", "acceleration")])
 
     def test_segment_labels_on_their_lines_and_time_labels_on_their_times(self):
         self.assert_ticks_on_their_times(self.compose, common=False)

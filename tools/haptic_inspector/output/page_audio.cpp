@@ -1,5 +1,6 @@
 #include "output/page_audio.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <sndfile.h>
@@ -88,6 +89,17 @@ std::string wav_data_uri(const effect_stream& stream) {
     const bool whole = write_wav_samples(wav, stream);
     if (sf_close(wav) != 0 || !whole) return "";
     return "data:audio/wav;base64," + base64(file.bytes);
+}
+
+std::vector<int8_t> normalised_sound(const double* values, size_t count, double peak) {
+    std::vector<int8_t> sound;
+    if (!(peak > 0)) return sound;
+    sound.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const double level = std::clamp(round(values[i] / peak * 127), -127.0, 127.0);
+        sound.push_back(static_cast<int8_t>(level));
+    }
+    return sound;
 }
 
 }  // namespace inspector

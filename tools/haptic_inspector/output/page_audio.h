@@ -5,7 +5,10 @@
 
 #include <stddef.h>
 
+#include <stdint.h>
+
 #include <string>
+#include <vector>
 
 #include "effect_stream.h"
 
@@ -18,6 +21,11 @@ constexpr size_t page_sound_samples = 1 << 21;
 // "data:audio/wav;base64,...": mono, 8-bit PCM at the record's rate. Empty when libsndfile
 // refuses the rate.
 std::string wav_data_uri(const effect_stream& stream);
+
+// values (an acceleration, sample by sample) as 8-bit sound normalised to peak: round(v / peak *
+// 127), so that the peak plays at +-127 whatever its level. Empty when peak is not above 0:
+// what never moves has no sound.
+std::vector<int8_t> normalised_sound(const double* values, size_t count, double peak);
 
 std::string base64(const std::string& bytes);
 

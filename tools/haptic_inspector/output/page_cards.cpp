@@ -140,6 +140,32 @@ void add_sound(page_card* card, const std::string& label, const effect_stream& s
                                    " a page plays; --format wav writes them to a file"});
 }
 
+// The predicted acceleration as sound, from the values the card's panel is drawn from and as far
+// as it draws them: the drive and its ring-down (until below 10% of the peak, and a twentieth
+// more), not the quiet tail the model follows on, which would make a page of every set twice
+// the size for nothing heard. Normalised to its own peak, so that a weak record's ring is heard
+// as clearly as a strong one's. A prediction kept in columns (longer than an analysis keeps
+// sample by sample) has no samples to play; one that never moves, no sound.
+void add_acceleration_sound(page_card* card, const std::string& label,
+                            const actuator_prediction& prediction, uint32_t rate_hz) {
+    const std::string what = label.empty() ? "acceleration sound" : label + " acceleration sound";
+    if (prediction.stride > 1 || prediction.acceleration.size() > page_sound_samples) {
+        card->notes.push_back({what, "not in the page: the model's " +
+                                             std::to_string(prediction.followed) +
+                                             " samples are kept as each column's lowest and "
+                                             "highest value, for the plot, which do not play"});
+        return;
+    }
+    const size_t count = std::min(prediction.acceleration.size(), prediction.span);
+    std::vector<int8_t> sound =
+            normalised_sound(prediction.acceleration.data(), count, prediction.figures.peak);
+    if (sound.empty()) return;
+    effect_stream stream{0, static_cast<uint32_t>(sound.size()), rate_hz, sound.data()};
+    page_sound s{label, wav_data_uri(stream), sound.size(), rate_hz};
+    s.acceleration = true;
+    card->sounds.push_back(std::move(s));
+}
+
 std::string anchor_of(const std::string& set, uint32_t number) {
     return (set.empty() ? "record" : set) + "-" + format_number(number);
 }
@@ -292,6 +318,7 @@ page_card record_card(const record_report& r, const std::string& set, const std:
     if (!r.bands.empty()) card.spectrum_chart = spectrum_of_record(r);
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (r.actuator) add_acceleration_sound(&card, "", r.actuator->prediction, stream.rate_hz);
     return card;
 }
 
@@ -469,7 +496,9 @@ page_card diff_card(const record_change& change, const record& a, const record& 
     }
     note_envelopes(&card);
     add_sound(&card, "A", sa);
+    if (d.prediction_a) add_acceleration_sound(&card, "A", *d.prediction_a, sa.rate_hz);
     add_sound(&card, "B", sb);
+    if (d.prediction_b) add_acceleration_sound(&card, "B", *d.prediction_b, sb.rate_hz);
     return card;
 }
 
@@ -518,6 +547,9 @@ page_card composition_card(const composition_report& report, const std::string& 
     }
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (report.actuator) {
+        add_acceleration_sound(&card, "", report.actuator->prediction, stream.rate_hz);
+    }
     return card;
 }
 
@@ -693,6 +725,7 @@ page_card played_card(const std::string& anchor, const std::string& heading,
     }
     note_envelopes(&card);
     add_sound(&card, "", stream);
+    if (prediction) add_acceleration_sound(&card, "", *prediction, stream.rate_hz);
     return card;
 }
 

@@ -7,9 +7,9 @@
 #include "model/printable.h"
 #include "output/page_assets.h"
 #include "output/page_model.h"
-#include "output/page_zoom_script.h"
 #include "output/page_scale.h"
 #include "output/page_spectrum.h"
+#include "output/page_zoom_script.h"
 #include "output/trace_scale.h"
 
 namespace inspector {
@@ -260,13 +260,26 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
 
     if (!card.sounds.empty()) {
         out += "<div class=\"sound\">";
-        for (size_t i = 0; i < card.sounds.size(); ++i) {
-            const page_sound& s = card.sounds[i];
-            const std::string id = card.anchor + "-audio-" + std::to_string(i);
+        size_t played = 0, accelerations = 0;
+        for (const page_sound& s : card.sounds) {
+            // The samples' sounds keep their ids whether or not an acceleration's is there.
+            const std::string id =
+                    s.acceleration ? card.anchor + "-accel-" + std::to_string(accelerations++)
+                                   : card.anchor + "-audio-" + std::to_string(played++);
             const std::string what = s.label.empty() ? "" : " " + s.label;
             out += "<audio preload=\"auto\"" + attr("id", id) + attr("src", s.uri) +
                    attr("data-samples", std::to_string(s.samples)) +
                    attr("data-rate", std::to_string(s.rate_hz)) + "></audio>";
+            if (s.acceleration) {
+                // Played as the samples are, each start stopping what played; never repeated.
+                out += "<button type=\"button\" class=\"play accel\"" + attr("data-audio", id) +
+                       attr("title",
+                            "The predicted acceleration as sound, the drive and its "
+                            "whole ring-down, normalised to its own peak (the peak "
+                            "plays at full scale, \u00b1127)") +
+                       ">Play" + html_text(what) + " acceleration</button>";
+                continue;
+            }
             out += "<button type=\"button\" class=\"play\"" + attr("data-audio", id) + ">Play" +
                    html_text(what) + "</button>";
             out += "<button type=\"button\" class=\"repeat\" aria-pressed=\"false\"" +
@@ -397,8 +410,8 @@ std::string render_page(const page& doc) {
             "style-src 'unsafe-inline'; script-src 'unsafe-inline'; media-src data:; "
             "img-src data:\">"
             "<title>" +
-            html_text(doc.header.title) + "</title><style>" + page_style + page_zoom_style + page_scale_style +
-            "</style></head><body>";
+            html_text(doc.header.title) + "</title><style>" + page_style + page_zoom_style +
+            page_scale_style + "</style></head><body>";
     out += "<a class=\"skip\" href=\"#main\">Skip to the records</a>";
     out += header_html(doc.header);
     // The records' index, and the page's controls.

@@ -108,6 +108,8 @@ struct page_sound {
     std::string uri;    // the WAV data URI
     size_t samples = 0;
     uint32_t rate_hz = 0;
+    // The predicted acceleration's sound rather than the samples': played, never repeated.
+    bool acceleration = false;
 };
 
 struct page_card {
@@ -127,7 +129,7 @@ struct page_card {
     std::vector<std::pair<size_t, size_t>> lobe_spans;  // per lobe, its samples (ends included)
     std::vector<std::vector<std::string>> spectrum;     // per band: from Hz, to Hz, level dB
     std::optional<page_spectrum> spectrum_chart;
-    std::vector<page_fact> notes;                       // sharing, and what changed in it
+    std::vector<page_fact> notes;  // sharing, and what changed in it
     std::vector<page_sound> sounds;
     bool folded = false;  // drawn closed, under a summary (a diff's unchanged records)
 };

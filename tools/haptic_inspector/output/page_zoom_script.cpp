@@ -100,7 +100,7 @@ const char page_zoom_script[] = R"js(
       // Each sound by what its Play button names: "A", "B", or "" for a record's one sound
       // (a sound too long for the page is not there, so order would not tell).
       var sounds = {};
-      card.querySelectorAll("button.play").forEach(function (button) {
+      card.querySelectorAll("button.play:not(.accel)").forEach(function (button) {
         sounds[button.textContent.replace(/^Play ?/, "")] =
             document.getElementById(button.dataset.audio);
       });
