@@ -1019,7 +1019,8 @@ class OneSetPage(PageChecks):
             shown = browser.js("""return [document.querySelectorAll('svg.trace, .plot').length,
                 document.querySelectorAll('svg.spectrum, article .table').length,
                 document.querySelectorAll('#scale').length]""")
-            self.assertEqual([shown[0] > 0, shown[1] > 0, shown[2] > 0], [plot, spectrum, plot],
+            # One card is on its one time scale already: no button to put it there.
+            self.assertEqual([shown[0] > 0, shown[1] > 0, shown[2] > 0], [plot, spectrum, False],
                              args)
             self.assert_offline_and_quiet()
 

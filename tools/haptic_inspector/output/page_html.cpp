@@ -362,6 +362,16 @@ double longest_ms_of(const page& doc) {
     return longest;
 }
 
+size_t plotted_cards_of(const page& doc) {
+    size_t plotted = 0;
+    for (const page_section& section : doc.sections) {
+        for (const page_card& card : section.cards) {
+            if (card.rate_hz != 0 && !card.panels.empty()) ++plotted;
+        }
+    }
+    return plotted;
+}
+
 anchor_set anchors_of(const page& doc) {
     anchor_set anchors;
     for (const page_section& section : doc.sections) {
@@ -421,9 +431,10 @@ std::string render_page(const page& doc) {
                "</a></li>";
     }
     out += "</ul></nav><main id=\"main\" tabindex=\"-1\">";
-    // A page with no plots (check's) has nothing to scale or play.
+    // A page with no plots (check's) has nothing to scale or play, and one with a single plot
+    // (show's, compose's) is on its one time scale already.
     std::string controls;
-    if (longest_ms > 0) {
+    if (longest_ms > 0 && plotted_cards_of(doc) > 1) {
         controls +=
                 "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale "
                 "for every card (" +
