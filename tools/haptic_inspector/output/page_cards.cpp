@@ -732,9 +732,7 @@ page_card played_card(const std::string& anchor, const std::string& heading,
 std::vector<page_fact> record_legend(bool with_actuator) {
     std::vector<page_fact> legend = {{"", "samples, on the \u2212127..127 scale", "samples"}};
     if (with_actuator) {
-        legend.push_back({"",
-                          "predicted acceleration, on the scale its axis names",
-                          "accel"});
+        legend.push_back({"", "predicted acceleration, on the scale its axis names", "accel"});
         legend.push_back({"", "where the ring-down ends (below 10% of the peak from there on)",
                           "mark ring"});
     }
