@@ -19,9 +19,12 @@ export HAPTIC_SWEEP_HIGH_STRIDE=${HAPTIC_SWEEP_HIGH_STRIDE:-257}
 export HAPTIC_LOAD_CALLS=${HAPTIC_LOAD_CALLS:-200000}
 
 # nouserintercepts leaves the heap test's own malloc in place; its blocks still come from
-# glibc, where memcheck tracks them.
+# glibc, where memcheck tracks them. Origins are not tracked: they say where an uninitialised
+# value came from, not whether there is one, and cost every run about a third more (the
+# inspector's `list --all` takes 9.5 s with them, 6.6 s without). To trace an error this run
+# finds, run its program again with --track-origins=yes.
 memcheck="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
-memcheck+=";--errors-for-leak-kinds=definite;--track-origins=yes;--num-callers=30"
+memcheck+=";--errors-for-leak-kinds=definite;--num-callers=30"
 memcheck+=";--soname-synonyms=somalloc=nouserintercepts;--log-file=$PWD/$logs/%p.log"
 # A test that forks to start another program (the inspector through this launcher, or
 # Python to read its JSON) would leave a log without a summary for each child.
