@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The test suite once under valgrind memcheck: every program the tests run is started through
-# valgrind (as the build's test launcher), and any memcheck error fails the run.
+# valgrind (as the build's test launcher), and any memcheck error fails the run. It runs in the
+# host build's own tree (build/host, which 10-host builds): memcheck runs the very programs that
+# build compiles, so only the launcher changes (the inspector tests' launcher header and the
+# tests' commands), and two cores need not compile the whole tree a second time. The tree is
+# set back to run its tests natively afterwards, also on failure.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/apt_install.sh
@@ -8,10 +12,10 @@ source scripts/lib/apt_install.sh
 bash scripts/setup.sh
 apt_install valgrind
 
-dir=build/valgrind
-logs=$dir/memcheck
-# The ELF checks only read the library file; nothing of ours runs in them.
-exclude='^library_elf\.'
+logs=build/valgrind/memcheck
+# The ELF checks only read the library file; nothing of ours runs in them. The browser tests
+# (registered where 17-page turned them on) run Chromium, not our programs, under test.
+exclude='^library_elf\.|^page\.'
 
 # valgrind runs programs tens of times slower: the whole-number-space walk takes every 257th
 # upper half (with all 65536 lower halves under each), and the load test 200,000 calls.
@@ -32,11 +36,11 @@ memcheck+=";--child-silent-after-fork=yes"
 
 rm -rf "$logs"
 mkdir -p "$logs"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CROSSCOMPILING_EMULATOR=$memcheck"
-cmake --build "$dir"
+trap 'cmake --preset host -DCMAKE_CROSSCOMPILING_EMULATOR= >/dev/null' EXIT
+cmake --preset host "-DCMAKE_CROSSCOMPILING_EMULATOR=$memcheck"
+cmake --build --preset host
 status=0
-ctest --test-dir "$dir" --output-on-failure -j "$(nproc)" -E "$exclude" || status=$?
+ctest --preset host -j "$(nproc)" -E "$exclude" || status=$?
 
 # Each log ends with "ERROR SUMMARY: N errors from M contexts".
 errors=0
