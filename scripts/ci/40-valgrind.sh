@@ -23,12 +23,15 @@ export HAPTIC_SWEEP_HIGH_STRIDE=${HAPTIC_SWEEP_HIGH_STRIDE:-257}
 export HAPTIC_LOAD_CALLS=${HAPTIC_LOAD_CALLS:-200000}
 
 # nouserintercepts leaves the heap test's own malloc in place; its blocks still come from
-# glibc, where memcheck tracks them. Origins are not tracked: they say where an uninitialised
-# value came from, not whether there is one, and cost every run about a third more (the
-# inspector's `list --all` takes 9.5 s with them, 6.6 s without). To trace an error this run
-# finds, run its program again with --track-origins=yes.
+# glibc, where memcheck tracks them. Neither origins nor inlined frames are read: origins say
+# where an uninitialised value came from, not whether there is one, and cost every run about a
+# third more (the inspector's `list --all` takes 9.5 s with them, 6.6 s without); reading the
+# inlined frames of our debug information costs each of the thousand programs started a third
+# of a second (`list`: 2.6 s, 1.7 s without), and an error is still reported, at the function
+# the inlined code stands in. To trace an error this run finds, run its program again with
+# --track-origins=yes and without --read-inline-info=no.
 memcheck="valgrind;--tool=memcheck;--error-exitcode=99;--leak-check=full"
-memcheck+=";--errors-for-leak-kinds=definite;--num-callers=30"
+memcheck+=";--errors-for-leak-kinds=definite;--num-callers=30;--read-inline-info=no"
 memcheck+=";--soname-synonyms=somalloc=nouserintercepts;--log-file=$PWD/$logs/%p.log"
 # A test that forks to start another program (the inspector through this launcher, or
 # Python to read its JSON) would leave a log without a summary for each child.
