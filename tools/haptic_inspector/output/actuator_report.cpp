@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "output/fixed_decimals.h"
 #include "output/text_layout.h"
 
 namespace inspector {
@@ -13,12 +14,6 @@ namespace {
 std::string format(const char* pattern, double value) {
     char text[64];
     snprintf(text, sizeof(text), pattern, value);
-    return text;
-}
-
-std::string fixed(double value, int decimals) {
-    char text[64];
-    snprintf(text, sizeof(text), "%.*f", decimals, value);
     return text;
 }
 
@@ -62,10 +57,11 @@ std::string band_text(const actuator_band& band) {
     // The fewest decimals that tell the two ends apart, as many as a double holds at most.
     int decimals = 0;
     while (decimals < 17 && band.low_hz != band.high_hz &&
-           fixed(band.low_hz, decimals) == fixed(band.high_hz, decimals)) {
+           fixed_decimals(band.low_hz, decimals) == fixed_decimals(band.high_hz, decimals)) {
         ++decimals;
     }
-    const std::string low = fixed(band.low_hz, decimals), high = fixed(band.high_hz, decimals);
+    const std::string low = fixed_decimals(band.low_hz, decimals),
+                      high = fixed_decimals(band.high_hz, decimals);
     if (low != high) return low + "-" + high + " Hz";
     // Ends below what 17 decimals show (f0=1e-300), or too close for a double to hold apart
     // (q=1e300): each in the fewest digits that read back as itself, so the text never shows a

@@ -13,6 +13,7 @@
 #include "output/check_text.h"
 #include "output/composition_report.h"
 #include "output/diff_output.h"
+#include "output/fixed_decimals.h"
 #include "output/page_audio.h"
 #include "output/record_text.h"
 #include "output/trace_envelope.h"
@@ -20,12 +21,6 @@
 namespace inspector {
 
 namespace {
-
-std::string fixed(double value, int digits) {
-    char text[48];
-    snprintf(text, sizeof(text), "%.*f", digits, value);
-    return text;
-}
 
 // The figures as list prints them, each with its JSON key, so a reader can match them.
 std::vector<page_fact> sample_facts(const sample_figures& f) {
@@ -72,8 +67,8 @@ page_panel acceleration_panel(const actuator_prediction& prediction, size_t span
     panel.scale = scale;
     panel.peak = peak;
     panel.unit = acceleration_unit();
-    panel.top = fixed(peak, 3);
-    panel.bottom = peak > 0 ? "\u2212" + fixed(peak, 3) : fixed(peak, 3);
+    panel.top = fixed_decimals(peak, 3);
+    panel.bottom = peak > 0 ? "\u2212" + fixed_decimals(peak, 3) : fixed_decimals(peak, 3);
     // Past the span nothing is drawn; an envelope keeps two values per stride samples.
     const size_t per = prediction.stride > 1 ? 2 : 1;
     const size_t count = std::min(prediction.acceleration.size(),
@@ -102,7 +97,7 @@ page_panel difference_panel(const effect_stream& a, const effect_stream& b, size
     page_panel panel;
     panel.axis_label = "B \u2212 A";
     panel.full = std::max(largest, 1.0);
-    panel.top = fixed(panel.full, 0);
+    panel.top = fixed_decimals(panel.full, 0);
     panel.bottom = "\u2212" + panel.top;
     trace_envelope shown = envelope_of({nullptr, delta.data(), span}, 1, page_trace_values);
     panel.traces.push_back({"B \u2212 A", "delta", std::move(shown.values), 0, shown.stride});
@@ -206,7 +201,7 @@ page_fact references_fact(const std::string& label, const std::vector<reference>
 }
 
 std::string ms_of(size_t sample, uint32_t rate_hz) {
-    return fixed(1000.0 * sample / rate_hz, 3);
+    return fixed_decimals(1000.0 * sample / rate_hz, 3);
 }
 
 // A changed range in samples and in ms, from the start of its first sample to the end of its
@@ -313,7 +308,8 @@ page_card record_card(const record_report& r, const std::string& set, const std:
         card.lobe_spans.push_back({l.first, l.last});
     }
     for (const band& b : r.bands) {
-        card.spectrum.push_back({fixed(b.from_hz, 0), fixed(b.to_hz, 0), fixed(b.level_db, 1)});
+        card.spectrum.push_back({fixed_decimals(b.from_hz, 0), fixed_decimals(b.to_hz, 0),
+                                 fixed_decimals(b.level_db, 1)});
     }
     if (!r.bands.empty()) card.spectrum_chart = spectrum_of_record(r);
     note_envelopes(&card);
@@ -700,7 +696,7 @@ std::vector<page_section> check_sections(const check_report& report) {
             const std::optional<std::string>& profile = report.profiles[e.profile];
             edges.rows.push_back({format_number(e.number), platform_name(e.number),
                                   profile ? "\"" + *profile + "\"" : "unset",
-                                  std::to_string(e.last), fixed(e.mean, 2),
+                                  std::to_string(e.last), fixed_decimals(e.mean, 2),
                                   std::to_string(e.full_scale), std::to_string(e.at_minus_128)});
         }
         notes.tables.push_back(edges);

@@ -1,10 +1,10 @@
 #include "output/page_felt.h"
 
-#include <stdio.h>
 
 #include <algorithm>
 
 #include "output/felt_text.h"
+#include "output/fixed_decimals.h"
 #include "output/page_cards.h"
 #include "output/page_file.h"
 
@@ -13,12 +13,6 @@ namespace inspector {
 namespace {
 
 using haptic_hal::hal_status;
-
-std::string fixed(double value, int digits) {
-    char text[48];
-    snprintf(text, sizeof(text), "%.*f", digits, value);
-    return text;
-}
 
 std::string joined(const std::vector<std::string>& parts, const char* between) {
     std::string text;
@@ -57,11 +51,13 @@ page_table settings_table(const felt_record& record) {
             cells.insert(cells.end(), {sent_cell(row), "", "", "", "", "", refused_text(row)});
         } else {
             const felt_figures& f = row.figures;
-            cells.insert(cells.end(),
-                         {sent_cell(row), std::to_string(f.peak_samples), fixed(f.peak_g, 3),
-                          row.change_db ? fixed(*row.change_db, 1) : "-",
-                          f.sensation_level_db ? fixed(*f.sensation_level_db, 1) : "-",
-                          f.at_hz ? fixed(*f.at_hz, 0) : "-", joined(setting_notes(row), "; ")});
+            cells.insert(
+                    cells.end(),
+                    {sent_cell(row), std::to_string(f.peak_samples), fixed_decimals(f.peak_g, 3),
+                     row.change_db ? fixed_decimals(*row.change_db, 1) : "-",
+                     f.sensation_level_db ? fixed_decimals(*f.sensation_level_db, 1) : "-",
+                     f.at_hz ? fixed_decimals(*f.at_hz, 0) : "-",
+                     joined(setting_notes(row), "; ")});
         }
         table.rows.push_back(std::move(cells));
     }
@@ -72,8 +68,8 @@ std::string grid_cell(const felt_setting& row) {
     if (!row.plays) return "muted";
     if (row.status != hal_status::ok) return refused_text(row);
     const felt_figures& f = row.figures;
-    return fixed(f.peak_g, 3) + " g, " +
-           (f.sensation_level_db ? fixed(*f.sensation_level_db, 1) : "-") + " dB SL";
+    return fixed_decimals(f.peak_g, 3) + " g, " +
+           (f.sensation_level_db ? fixed_decimals(*f.sensation_level_db, 1) : "-") + " dB SL";
 }
 
 page_table grid_table(const felt_set& set) {

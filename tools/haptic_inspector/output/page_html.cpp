@@ -5,6 +5,7 @@
 #include <set>
 
 #include "model/printable.h"
+#include "output/fixed_decimals.h"
 #include "output/page_assets.h"
 #include "output/page_model.h"
 #include "output/page_scale.h"
@@ -42,12 +43,6 @@ std::string html_text(const std::string& text) {
 
 namespace {
 
-std::string number(double value, int digits) {
-    char text[48];
-    snprintf(text, sizeof(text), "%.*f", digits, value);
-    return text;
-}
-
 std::string attr(const char* name, const std::string& value) {
     return std::string(" ") + name + "=\"" + html_text(value) + "\"";
 }
@@ -70,8 +65,8 @@ std::string ticks(const char* css, double axis_ms) {
     std::string out = "<div class=\"ticks " + std::string(css) +
                       "\" aria-hidden=\"true\"><span class=\"unit\">ms</span>";
     for (int k = 0; k * step <= axis_ms * (1 + 1e-9); ++k) {
-        out += "<i style=\"left:" + number(100 * k * step / axis_ms, 3) + "%\">" +
-               number(k * step, digits) + "</i>";
+        out += "<i style=\"left:" + fixed_decimals(100 * k * step / axis_ms, 3) + "%\">" +
+               fixed_decimals(k * step, digits) + "</i>";
     }
     return out + "</div>";
 }
@@ -90,7 +85,7 @@ std::string x_at(double fraction, double span) {
 // One polyline per trace; y = full - v, so the top edge is +full and the bottom one -full.
 std::string panel_svg(const page_card& card, const page_panel& panel) {
     const double span = static_cast<double>(std::max<size_t>(card.span, 1));
-    const std::string height = number(2 * panel.full, 6);
+    const std::string height = fixed_decimals(2 * panel.full, 6);
     std::string out;
     // An acceleration's axis names its unit and the peak it is scaled to; the page's one
     // scale for strength rewrites the latter.
@@ -108,15 +103,15 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
         if (panel.axis_label.find(trace.label) != std::string::npos) continue;
         described += (described.empty() ? " of " : ", ") + trace.label;
     }
-    out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + number(span, 0) + " " + height +
+    out += "<svg class=\"trace\" viewBox=\"-0.5 0 " + fixed_decimals(span, 0) + " " + height +
            "\" preserveAspectRatio=\"none\" tabindex=\"0\"" + attr("role", "img") +
            attr("aria-label",
                 panel.axis_label + described +
                         " over time; arrow keys move the readout, + and \u2212 zoom, 0 shows "
                         "it whole") +
-           attr("data-full", number(panel.full, 6)) +
-           (panel.peak ? attr("data-scale", number(panel.scale, 9)) +
-                                 attr("data-peak", number(*panel.peak, 9))
+           attr("data-full", fixed_decimals(panel.full, 6)) +
+           (panel.peak ? attr("data-scale", fixed_decimals(panel.scale, 9)) +
+                                 attr("data-peak", fixed_decimals(*panel.peak, 9))
                        : "") +
            ">";
     for (const auto& [first, last] : panel.shaded) {
@@ -125,10 +120,10 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
         // Its outline is 2 px wide on screen whatever the box's scale, so one sample of many
         // still shows.
         out += "<rect class=\"shade\" x=\"" + x_at(from / span, span) + "\" y=\"0\" width=\"" +
-               number(to - from, 0) + "\" height=\"" + height + "\"/>";
+               fixed_decimals(to - from, 0) + "\" height=\"" + height + "\"/>";
     }
     out += "<line class=\"zero\" x1=\"" + x_at(0, span) + "\" x2=\"" + x_at(1, span) + "\" y1=\"" +
-           number(panel.full, 6) + "\" y2=\"" + number(panel.full, 6) + "\"/>";
+           fixed_decimals(panel.full, 6) + "\" y2=\"" + fixed_decimals(panel.full, 6) + "\"/>";
     for (const page_mark& mark : panel.marks) {
         const std::string x = x_at(sample_edge_fraction(mark.at, span), span);
         out += "<line" + attr("class", mark.css.empty() ? "mark" : "mark " + mark.css) + " x1=\"" +
@@ -137,13 +132,14 @@ std::string panel_svg(const page_card& card, const page_panel& panel) {
     for (const page_trace& trace : panel.traces) {
         out += "<polyline class=\"" + trace.css + "\"" + attr("data-label", trace.label) +
                (trace.stride > 1 ? attr("data-stride", std::to_string(trace.stride)) : "") +
-               (trace.unit != 1 ? attr("data-unit", number(trace.unit, 9)) : "") + " points=\"";
+               (trace.unit != 1 ? attr("data-unit", fixed_decimals(trace.unit, 9)) : "") +
+               " points=\"";
         // An envelope's value k stands for sample k / per_sample, per_sample = 2 / stride.
         const double per_sample = trace.stride > 1 ? 2.0 / trace.stride : 1;
         for (size_t i = 0; i < trace.values.size(); ++i) {
             if (i != 0) out += ' ';
             out += x_at(sample_x_fraction(i / per_sample, span), span) + "," +
-                   number(panel.full - trace.values[i], trace.digits);
+                   fixed_decimals(panel.full - trace.values[i], trace.digits);
         }
         out += "\"/>";
     }
@@ -234,7 +230,8 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
     const size_t plot_at = out.size();
     out += "<div class=\"plot\"" + attr("data-span", std::to_string(card.span)) +
            attr("data-rate", std::to_string(card.rate_hz)) +
-           attr("style", "--common:" + number(100 * share, 3) + "%;--share:" + number(share, 5)) +
+           attr("style", "--common:" + fixed_decimals(100 * share, 3) +
+                                 "%;--share:" + fixed_decimals(share, 5)) +
            ">";
     if (!card.segments.empty()) {
         out += "<ol class=\"segments\">";
@@ -242,7 +239,8 @@ std::string card_html(const page_card& card, double longest_ms, const anchor_set
             const double left = 100.0 * s.first / std::max<size_t>(card.span, 1);
             const double width = 100.0 * s.count / std::max<size_t>(card.span, 1);
             out += "<li" +
-                   attr("style", "left:" + number(left, 3) + "%;width:" + number(width, 3) + "%") +
+                   attr("style", "left:" + fixed_decimals(left, 3) +
+                                         "%;width:" + fixed_decimals(width, 3) + "%") +
                    attr("title", s.text) +
                    attr("data-i", std::to_string(&s - card.segments.data())) +
                    attr("data-first", std::to_string(s.first)) +
@@ -438,12 +436,12 @@ std::string render_page(const page& doc) {
         controls +=
                 "<button type=\"button\" id=\"scale\" aria-pressed=\"false\">One time scale "
                 "for every card (" +
-                number(longest_ms, 2) + " ms)</button>";
+                fixed_decimals(longest_ms, 2) + " ms)</button>";
     }
     if (const double peak = largest_peak_of(doc); peak > 0) {
         controls += "<button type=\"button\" id=\"strength\" aria-pressed=\"false\"" +
-                    attr("data-peak", number(peak, 9)) + ">One scale for strength (peak " +
-                    number(peak, 3) + ")</button>";
+                    attr("data-peak", fixed_decimals(peak, 9)) + ">One scale for strength (peak " +
+                    fixed_decimals(peak, 3) + ")</button>";
     }
     if (has_sound(doc)) {
         controls +=
