@@ -348,26 +348,26 @@ std::string header_html(const page_header& header) {
     return out + "<p class=\"made\">" + html_text(header.made) + "</p></header>";
 }
 
+bool plotted(const page_card& card) {
+    return card.rate_hz != 0 && !card.panels.empty();
+}
+
 double longest_ms_of(const page& doc) {
     double longest = 0;
     for (const page_section& section : doc.sections) {
         for (const page_card& card : section.cards) {
-            if (card.rate_hz != 0 && !card.panels.empty()) {
-                longest = std::max(longest, 1000.0 * card.span / card.rate_hz);
-            }
+            if (plotted(card)) longest = std::max(longest, 1000.0 * card.span / card.rate_hz);
         }
     }
     return longest;
 }
 
 size_t plotted_cards_of(const page& doc) {
-    size_t plotted = 0;
+    size_t count = 0;
     for (const page_section& section : doc.sections) {
-        for (const page_card& card : section.cards) {
-            if (card.rate_hz != 0 && !card.panels.empty()) ++plotted;
-        }
+        count += std::count_if(section.cards.begin(), section.cards.end(), plotted);
     }
-    return plotted;
+    return count;
 }
 
 anchor_set anchors_of(const page& doc) {
